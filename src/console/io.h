@@ -1,0 +1,104 @@
+// The console and printer conventions of the whole program: records sent through layouts,
+// list-directed records, answers read as fixed-width fields, pause, stop and the end of the
+// run. Every screen, prompt, read and sheet line passes through one Io.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "case/orifice_case.h"
+#include "console/env.h"
+#include "console/layout.h"
+#include "console/record_device.h"
+#include "console/run_status.h"
+
+namespace orifice {
+
+// A value taken by an output field: a real for Fw.d, an integer for Iw, a text for Aw.
+struct FieldValue {
+  FieldValue(float v) : value(v) {}
+  FieldValue(int32_t v) : value(v) {}
+  FieldValue(std::string_view v) : value(v) {}
+  FieldValue(const std::string& v) : value(std::string_view(v)) {}
+  FieldValue(const char* v) : value(std::string_view(v)) {}
+  FieldValue(const Text20& v) : value(v.view()) {}
+  std::variant<float, int32_t, std::string_view> value;
+};
+
+// Where a read field goes: an integer for Iw, a real for Fw.d, a text for Aw.
+using FieldTarget = std::variant<int32_t*, float*, Text20*>;
+
+class Io {
+ public:
+  explicit Io(Env* env);
+  ~Io();
+  Io(const Io&) = delete;
+  Io& operator=(const Io&) = delete;
+
+  // Writes the records that `layout` produces with `values` (one output statement) to unit
+  // 0 (the console) or 6 (the printer, once connected).
+  void WriteRecords(int32_t unit, const Layout& layout, std::initializer_list<FieldValue> values = {});
+  // Writes one list-directed record: a blank carriage control and the texts one after the other.
+  void WriteList(int32_t unit, std::initializer_list<std::string_view> texts = {});
+  // ESC "[2J" as one list-directed console record.
+  void ClearScreen();
+
+  // Reads one console line into the fields of `layout`. Returns kNone on success. Without an
+  // error exit every failure ends the run (the caller hands RunStatus::Failed up); with one,
+  // a conversion failure leaves lineOpen as it was before the read and the caller takes its
+  // error branch.
+  InputError ReadFields(const Layout& layout, std::span<const FieldTarget> targets, bool error_exit);
+  // The three reads of the program: BN,I2 / BN,F10.0 / BN,A20, without an error exit.
+  RunStatus ReadInteger(int32_t* value);
+  RunStatus ReadReal(float* value);
+  RunStatus ReadText(Text20* value);
+
+  // The pause: the standard pause prompt, or `text`; one answer line; an answer of two or more
+  // characters runs as a command. Changes neither lineOpen nor continued. Ends the run only
+  // when the console output is lost; the end of the input continues the run.
+  RunStatus PauseRun();
+  RunStatus PauseRun(std::string_view text);
+
+  // "Stop - Program terminated." Returns RunStatus::Stopped for the caller to hand up.
+  RunStatus StopRun();
+
+  // Connects unit 6 to the printer; a unit already connected is left as it is.
+  void ConnectPrinter(int32_t unit);
+  bool printer_connected() const { return printer_connected_; }
+
+  // The printer collects the bytes of one sheet; CommitPrinter delivers them to the
+  // destination. When the destination cannot be opened or written, the printer's line state
+  // returns to what it was at the last commit and *error says why.
+  bool CommitPrinter(std::string* error);
+
+  // The end of the run, the one place where it ends: the input error report (for a failed
+  // status), CR LF to every device whose line is open, the printer delivered and the console
+  // flushed. Returns the exit status: 0 after the stop, 1 after an input error or a lost console.
+  int EndRun(RunStatus status);
+
+  const RecordDevice& console() const { return console_; }
+  const RecordDevice& printer() const { return printer_; }
+  Env& env() { return *env_; }
+
+ private:
+  RecordDevice& Device(int32_t unit);
+  void Send(int32_t unit, std::string_view record, bool prompt);
+  RunStatus Pause(std::string_view text);
+
+  Env* env_;
+  RecordDevice console_;
+  RecordDevice printer_;
+  bool printer_connected_ = false;
+  std::string printer_pending_;     // bytes of the sheet not yet delivered
+  RecordDevice printer_committed_;  // the printer's state at the last delivery
+  std::unique_ptr<PrinterPort> printer_port_;
+  bool input_ended_ = false;   // sticky end of input
+  bool input_failed_ = false;  // sticky unreadable input
+};
+
+}  // namespace orifice

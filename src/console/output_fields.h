@@ -1,0 +1,23 @@
+// The output editing of the layout fields: Fw.d, Iw, Aw. Widths are bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orifice {
+
+// Fw.d: the value rounded half up at the d-th decimal from its exact decimal expansion,
+// keeping at most 7 significant digits (further digits print as 0), right-justified in w
+// columns; no 0 before the point unless nothing else would be printed; no minus sign on a
+// value that rounds to zero. w asterisks when the text needs more than w columns or the
+// value is not finite.
+std::string FormatReal(float value, int w, int d);
+
+// Iw: the integer right-justified in w columns; w asterisks when it needs more.
+std::string FormatInteger(int32_t value, int w);
+
+// Aw: blanks in front of a shorter text; the first w bytes of a longer one.
+std::string FormatText(std::string_view text, int w);
+
+}  // namespace orifice

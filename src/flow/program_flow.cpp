@@ -1,0 +1,147 @@
+#include "flow/program_flow.h"
+
+#include <string>
+
+#include "flow/RCORKL/rcorkl.h"
+#include "flow/condition_entry.h"
+#include "report/calculation_sheet.h"
+#include "report/notice_lines.h"
+#include "report/screen_summary.h"
+#include "sizing/calculate_case.h"
+#include "sizing/range_check.h"
+
+namespace orifice {
+namespace {
+
+enum class Step { kStart, kCalculation, kReport };
+
+constexpr Layout kBanner(
+    "'0************************************',/"
+    "' *                                  *',/"
+    "' *   「オリフィスの絞り径」の計算   *',/"
+    "' *   （液体）(基準換算)  Ver 4.61   *',/"
+    "' ',A36,/"
+    "' ',A36,/"
+    "' *                                  *',/"
+    "' ************************************'");
+
+constexpr Layout kNextActionMenu(
+    "'0*********************************',/"
+    "' *     つぎの処理のメニュ−　    *',/"
+    "' *********************************',/"
+    "' *    1･･･処　理を継続する。 　  *',/"
+    "' *    2･･･つぎの計算をする。     *',/"
+    "' *    3･･･再計算（デ−タ変更）   *',/"
+    "' *********************************',/");
+
+constexpr Layout kEndMenu(
+    "'0*******************************',/"
+    "' *                             *',/"
+    "' *  1･･･再計算 ( デ−タ入力 )  *',/"
+    "' *  2･･･つぎの計算をする       *',/"
+    "' *  3･･･終　　了               *',/"
+    "' *                             *',/"
+    "' *******************************',/");
+
+// Asks with `prompt` until the answer lies in [low, high]; only the prompt is written again.
+RunStatus AskMenu(Io& io, const Layout& prompt, int32_t low, int32_t high, int32_t* choice) {
+  while (true) {
+    io.WriteRecords(kConsoleUnit, prompt);
+    ORIFICE_RETURN_IF_ENDED(io.ReadInteger(choice));
+    if (*choice >= low && *choice <= high) return RunStatus::GoOn();
+  }
+}
+
+RunStatus Start(Io& io, OrificeCase& c) {
+  io.ClearScreen();
+  io.WriteRecords(kConsoleUnit, kBanner, {NoticeBoxLine(1), NoticeBoxLine(2)});
+  do {
+    io.WriteRecords(kConsoleUnit, Layout("'0計算結果は、プリンターに印字しますか？'"));
+    io.WriteRecords(kConsoleUnit, Layout("' ( 1...印字する　2...印字しない。): ',\\"));
+    ORIFICE_RETURN_IF_ENDED(io.ReadInteger(&c.PrintChoice));
+  } while (c.PrintChoice < 1 || c.PrintChoice > 2);
+  return ConditionEntry(io, c);
+}
+
+RunStatus Calculate(Io& io, OrificeCase& c) {
+  CalculateCase(c);
+  CheckRanges(io, c);
+  WriteScreenSummary(io, c);
+  return io.PauseRun();
+}
+
+RunStatus ChangeData(Io& io, OrificeCase& c) {
+  return RCORKL(io, c.PipeMaterial, c.OrificeMaterial, c.FlowUnit, c.Qnmax, c.Qnav, c.QnmaxKl,
+                c.QnavKl, c.DP, c.D20);
+}
+
+void PageEject(Io& io, int32_t unit) { io.WriteRecords(unit, Layout("'1'")); }
+
+// The sheet to the printer or the screen. A printer that cannot take the sheet gets a message
+// on the console and the sheet goes to the screen instead: nothing is lost.
+RunStatus Report(Io& io, OrificeCase& c) {
+  int32_t ReportUnit = kConsoleUnit;
+  if (c.PrintChoice == 1) {
+    ReportUnit = kPrinterUnit;
+    io.ConnectPrinter(kPrinterUnit);
+    io.WriteRecords(kConsoleUnit, Layout("' 用紙をセットしてください： ',\\"));
+    ORIFICE_RETURN_IF_ENDED(io.PauseRun());
+  }
+  io.ClearScreen();
+  WriteCalculationSheet(io, c, ReportUnit);
+  PageEject(io, ReportUnit);
+  bool on_screen = ReportUnit == kConsoleUnit;
+  std::string printer_error;
+  if (!on_screen && !io.CommitPrinter(&printer_error)) {
+    WriteCalculationSheet(io, c, kConsoleUnit);
+    PageEject(io, kConsoleUnit);
+    io.WriteList(kConsoleUnit, {" プリンターに印字できません: ", printer_error});
+    io.WriteList(kConsoleUnit, {" 計算書は画面に表示しました。"});
+    on_screen = true;
+  }
+  if (on_screen) ORIFICE_RETURN_IF_ENDED(io.PauseRun(" キーをどれか押して下さい。 "));
+  return RunStatus::GoOn();
+}
+
+}  // namespace
+
+RunStatus RunCalculator(Io& io, OrificeCase& c) {
+  Step step = Step::kStart;
+  while (true) {
+    if (step == Step::kStart) {
+      ORIFICE_RETURN_IF_ENDED(Start(io, c));
+      step = Step::kCalculation;
+    }
+    if (step == Step::kCalculation) {
+      ORIFICE_RETURN_IF_ENDED(Calculate(io, c));
+      io.ClearScreen();
+      io.WriteRecords(kConsoleUnit, kNextActionMenu);
+      int32_t choice = 0;
+      ORIFICE_RETURN_IF_ENDED(AskMenu(io, Layout("' 番号(1 ･･･ 3)を選んでください: ',\\"), 1, 3, &choice));
+      if (choice == 2) {
+        step = Step::kStart;
+        continue;
+      }
+      if (choice == 3) {
+        ORIFICE_RETURN_IF_ENDED(ChangeData(io, c));
+        continue;
+      }
+      step = Step::kReport;
+    }
+    ORIFICE_RETURN_IF_ENDED(Report(io, c));
+    io.ClearScreen();
+    io.WriteRecords(kConsoleUnit, kEndMenu);
+    int32_t choice = 0;
+    ORIFICE_RETURN_IF_ENDED(AskMenu(io, Layout("' 番号 (1･･･3) を選んで下さい。: ',\\"), 1, 3, &choice));
+    if (choice == 1) {
+      ORIFICE_RETURN_IF_ENDED(ChangeData(io, c));
+      step = Step::kCalculation;
+    } else if (choice == 2) {
+      step = Step::kStart;
+    } else {
+      return io.StopRun();
+    }
+  }
+}
+
+}  // namespace orifice

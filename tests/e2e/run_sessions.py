@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""Runs the built calculator on every session transcript and compares, byte for byte, its
+standard output, standard error, exit status and printer file with the transcript.
+
+A transcript (*.session) is UTF-8 text in sections, each opened by a line "--- NAME":
+
+  args             one command-line argument a line
+  setup            one action a line, run in the empty working folder before the program:
+                     symlink TARGET NAME     mkdir NAME     file NAME TEXT
+  stdin            one input line a line (a line end LF is added to each; <NOLF> at the very
+                   end of the section leaves it off the last line)
+  stdout, stderr   the bytes the program must write
+  status           the exit status
+  printer          the bytes the printer file PRN must hold at the end (absent: no PRN file)
+  printer-before   bytes PRN holds before the run (a printout already there)
+
+Lines before the first section, and lines starting with "#" in the setup section, are
+comments. In stdout, stderr, printer and printer-before the line ends of the transcript are
+not bytes: every byte is written out, the control bytes as <CR> <LF> <FF> <BS> <ESC> <TAB>
+<NUL> <SUB> <SP> or <xHH>, <CRLF> for both; "{{name}}" stands for the block
+tests/e2e/blocks/name.txt, written the same way. A line may not end in a raw blank (write
+<SP>) so that no editor can drop it. The text is converted to Shift-JIS (CP932), or, with
+--expect-encoding utf-8 on the "args" of a session, left as UTF-8.
+
+Usage: run_sessions.py PROGRAM SESSIONS_DIR [NAME_FILTER]
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+MARKERS = {
+    "CR": b"\r", "LF": b"\n", "CRLF": b"\r\n", "FF": b"\f", "BS": b"\b", "ESC": b"\x1b",
+    "TAB": b"\t", "NUL": b"\0", "SUB": b"\x1a", "SP": b" ",
+}
+TOKEN = re.compile(r"<(CRLF|CR|LF|FF|BS|ESC|TAB|NUL|SUB|SP|x[0-9A-Fa-f]{2})>|\{\{([\w.-]+)\}\}")
+BLOCKS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "blocks")
+
+
+class TranscriptError(Exception):
+    pass
+
+
+def encode_text(text, encoding):
+    # The fullwidth hyphen-minus of CP932 0x817C is written as U+2212 in the transcripts.
+    try:
+        return text.encode(encoding)
+    except UnicodeEncodeError as e:
+        raise TranscriptError(f"cannot encode {text!r}: {e}")
+
+
+def convert(text, encoding, where, depth=0):
+    """Transcript text -> bytes: raw line ends dropped, markers and blocks expanded."""
+    out = bytearray()
+    for number, line in enumerate(text.split("\n"), 1):
+        if line.endswith(" ") or line.endswith("\t"):
+            raise TranscriptError(f"{where}, line {number}: a raw blank ends the line; write <SP>")
+        pos = 0
+        for m in TOKEN.finditer(line):
+            out += encode_text(line[pos:m.start()], encoding)
+            if m.group(1):
+                name = m.group(1)
+                out += bytes([int(name[1:], 16)]) if name.startswith("x") else MARKERS[name]
+            else:
+                if depth > 5:
+                    raise TranscriptError(f"{where}: blocks nested too deep")
+                path = os.path.join(BLOCKS_DIR, m.group(2) + ".txt")
+                with open(path, encoding="utf-8") as f:
+                    block = f.read()
+                if block.endswith("\n"):
+                    block = block[:-1]
+                out += convert(block, encoding, path, depth + 1)
+            pos = m.end()
+        out += encode_text(line[pos:], encoding)
+    return bytes(out)
+
+
+def convert_stdin(text, encoding, where):
+    if not text:
+        return b""
+    lines = text.split("\n")
+    no_lf = lines[-1].endswith("<NOLF>")
+    if no_lf:
+        lines[-1] = lines[-1][: -len("<NOLF>")]
+    data = b"\n".join(convert(line, encoding, where) for line in lines)
+    return data if no_lf else data + b"\n"
+
+
+def parse(path):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    sections = {}
+    name = None
+    body = []
+    for line in text.split("\n"):
+        m = re.fullmatch(r"--- ([\w-]+)", line)
+        if m:
+            if name is not None:
+                sections[name] = "\n".join(body)
+            name, body = m.group(1), []
+            if name in sections:
+                raise TranscriptError(f"{path}: section {name} twice")
+        elif name is not None:
+            body.append(line)
+    if name is not None:
+        sections[name] = "\n".join(body)
+    for key in sections:
+        # The line before the next section header ends the section.
+        if sections[key].endswith("\n"):
+            sections[key] = sections[key][:-1]
+    known = {"args", "setup", "stdin", "stdout", "stderr", "status", "printer", "printer-before"}
+    unknown = set(sections) - known
+    if unknown:
+        raise TranscriptError(f"{path}: unknown sections {sorted(unknown)}")
+    for required in ("stdout", "status"):
+        if required not in sections:
+            raise TranscriptError(f"{path}: no {required} section")
+    return sections
+
+
+def show_difference(label, expected, actual):
+    i = next((k for k in range(min(len(expected), len(actual))) if expected[k] != actual[k]),
+             min(len(expected), len(actual)))
+    lo = max(0, i - 60)
+    return (f"  {label} differs at byte {i} (expected {len(expected)} bytes, got {len(actual)}):\n"
+            f"    expected ...{expected[lo:i + 60]!r}\n"
+            f"    actual   ...{actual[lo:i + 60]!r}\n")
+
+
+def run_session(program, path):
+    s = parse(path)
+    args = [a for a in s.get("args", "").split("\n") if a]
+    encoding = "cp932"
+    if "--expect-encoding" in args:
+        k = args.index("--expect-encoding")
+        encoding = args[k + 1]
+        del args[k:k + 2]
+    stdin = convert_stdin(s.get("stdin", ""), encoding, path + " stdin")
+    expected = {
+        "stdout": convert(s["stdout"], encoding, path + " stdout"),
+        "stderr": convert(s.get("stderr", ""), encoding, path + " stderr"),
+    }
+    status = int(s["status"].strip())
+    with tempfile.TemporaryDirectory(prefix="orifice-session-") as work:
+        for line in s.get("setup", "").split("\n"):
+            words = line.split(" ", 2)
+            if not line or line.startswith("#"):
+                continue
+            if words[0] == "symlink":
+                os.symlink(words[1], os.path.join(work, words[2]))
+            elif words[0] == "mkdir":
+                os.mkdir(os.path.join(work, words[1]))
+            elif words[0] == "file":
+                with open(os.path.join(work, words[1]), "w") as f:
+                    f.write(words[2] if len(words) > 2 else "")
+            else:
+                raise TranscriptError(f"{path}: unknown setup action {line!r}")
+        prn = os.path.join(work, "PRN")
+        if "printer-before" in s:
+            with open(prn, "wb") as f:
+                f.write(convert(s["printer-before"], "cp932", path + " printer-before"))
+        try:
+            result = subprocess.run([program] + args, input=stdin, capture_output=True,
+                                    cwd=work, timeout=60)
+        except subprocess.TimeoutExpired:
+            return "  the program did not end within 60 s\n"
+        report = ""
+        for stream in ("stdout", "stderr"):
+            actual = getattr(result, stream)
+            if actual != expected[stream]:
+                report += show_difference(stream, expected[stream], actual)
+        if result.returncode != status:
+            report += f"  exit status {result.returncode}, expected {status}\n"
+        if "printer" in s:
+            want = convert(s["printer"], "cp932", path + " printer")
+            if not os.path.isfile(prn):
+                report += "  no printer file PRN\n"
+            else:
+                with open(prn, "rb") as f:
+                    got = f.read()
+                if got != want:
+                    report += show_difference("printer", want, got)
+        elif os.path.lexists(prn) and os.path.isfile(prn) and "printer-before" not in s:
+            report += "  a printer file PRN was written\n"
+        return report
+
+
+def main():
+    program, directory = os.path.abspath(sys.argv[1]), sys.argv[2]
+    name_filter = sys.argv[3] if len(sys.argv) > 3 else ""
+    paths = sorted(os.path.join(directory, n) for n in os.listdir(directory)
+                   if n.endswith(".session") and name_filter in n)
+    failed = 0
+    for path in paths:
+        try:
+            report = run_session(program, path)
+        except TranscriptError as e:
+            report = f"  bad transcript: {e}\n"
+        name = os.path.basename(path)
+        if report:
+            failed += 1
+            print(f"FAIL {name}\n{report}", end="")
+        else:
+            print(f"ok   {name}")
+    print(f"{len(paths) - failed} passed, {failed} failed")
+    return 1 if failed or not paths else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
