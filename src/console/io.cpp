@@ -28,7 +28,8 @@ void AppendLiteral(const LayoutItem& item, std::string* record) {
 std::string FormatField(const LayoutItem& item, const FieldValue& value) {
   if (auto* real = std::get_if<float>(&value.value)) return FormatReal(*real, item.width, item.decimals);
   if (auto* integer = std::get_if<int32_t>(&value.value)) return FormatInteger(*integer, item.width);
-  return FormatText(std::get<std::string_view>(value.value), item.width);
+  std::string_view text = std::get<std::string_view>(value.value);
+  return FormatText(text, item.width == 0 ? static_cast<int>(text.size()) : item.width);
 }
 
 }  // namespace

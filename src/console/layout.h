@@ -7,7 +7,7 @@
 //   nX       n blanks
 //   Iw       integer field of w columns
 //   Fw.d     real field of w columns with d decimals
-//   Aw       text field of w columns
+//   Aw       text field of w columns (A alone: the text's own width)
 //   /        ends the record; the next item begins a new one
 //   \        as the last item: the last record is a prompt, written without line end
 //   BN       blanks inside numeric input fields are ignored
@@ -128,8 +128,10 @@ class Layout {
         Add(LayoutItem::Of(LayoutItem::kBlanks, n));
       } else if (c == 'I' || c == 'F' || c == 'A') {
         ++i;
-        uint16_t w = Number(s, &i);
-        if (w == 0) LayoutNotationError("a field needs a width");
+        // A alone takes the width of its text, as a character variable's length would.
+        bool own_width = c == 'A' && (i >= s.size() || !IsDigit(s[i]));
+        uint16_t w = own_width ? 0 : Number(s, &i);
+        if (w == 0 && !own_width) LayoutNotationError("a field needs a width");
         LayoutItem item = LayoutItem::Of(
             c == 'I' ? LayoutItem::kInteger : c == 'F' ? LayoutItem::kReal : LayoutItem::kAlpha, w);
         if (c == 'F') {
