@@ -82,7 +82,8 @@ class Layout {
       if (i == s.size()) break;
       char c = s[i];
       if (c == ',') {
-        if (!need_separator) LayoutNotationError("empty item");
+        bool after_slash = size_ > 0 && items_[size_ - 1].kind == LayoutItem::kNextRecord;
+        if (!need_separator && !after_slash) LayoutNotationError("empty item");
         need_separator = false;
         ++i;
         continue;
