@@ -8,7 +8,9 @@ namespace orifice {
 // Overwrites every result field of `c` from its inputs (every stored value rounded to float,
 // every formula evaluated in long double in the order written). XU and XD are left alone for
 // tap types 1 and 3, C and E for tap type 4. Never fails: inputs without a real result
-// (REDav 0, BETA2 of 1 or more) compute on with IEEE infinities and NaN.
+// (REDav 0, BETA2 of 1 or more) compute on with IEEE infinities and NaN. A tap type outside
+// 1 to 4, which the dialogs never store, runs neither coefficient equation: BETA and the
+// coefficients keep their values and the later steps use them.
 void CalculateCase(OrificeCase& c);
 
 // Sets C = 0.6 and E = 1/sqrt(1 - BETA2^2) for tap type 4, and Qcal for every case; called by
