@@ -63,7 +63,9 @@ Usage:
   orifice_reference.py --cases          reference_cases.txt to standard output
   orifice_reference.py --sheet [NAME]   sheet texts of every case (or of NAME)
   orifice_reference.py --trace NAME     every intermediate of one case
-  orifice_reference.py --selfcheck      checks of the rounding helpers and the tables
+  orifice_reference.py --selfcheck      checks of the rounding helpers, the tables, the sheet
+                                        formatting and how close any stored value comes
+                                        to a float rounding midpoint
 """
 
 import sys
@@ -124,9 +126,25 @@ def fraction_to_mpf(q):
     return mpmath.ldexp(mpf(num), -k)
 
 
+# Smallest distance, in float steps, between a value about to be stored and the midpoint
+# where its float rounding would flip; --selfcheck reports it.  A margin far above 2^-40
+# (one extended step) means a libm that differs from mpmath in the last extended bit of
+# exp or ln cannot change any stored result.
+_margin = [Fraction(1)]
+
+
 def stf(x):
     """Store into a float field: the float nearest to x, returned as an mpf."""
-    return fraction_to_mpf(round_to_float(to_fraction(x)))
+    q = to_fraction(x)
+    r = round_to_float(q)
+    if q != r:
+        a = abs(q)
+        e = a.numerator.bit_length() - a.denominator.bit_length()
+        if Fraction(2) ** e > a:
+            e -= 1
+        step = Fraction(2) ** (e - 23)  # float step in q's binade; the midpoint is step/2 off r
+        _margin[0] = min(_margin[0], (step / 2 - abs(q - r)) / step)
+    return fraction_to_mpf(r)
 
 
 def f32(text):
@@ -636,6 +654,10 @@ def selfcheck():
             assert abs(c["ALPHA"] / (c["C"] * c["E"]) - 1) < mpf(2) ** -23, (name, "C*E")
         else:
             assert abs(c["BETA2"] * c["ALPHA"] / c["AB2"] - 1) < mpf(2) ** -22, (name, "AB2")
+    margin = float(_margin[0])
+    print("smallest distance of a stored value from a rounding midpoint: %.3g float steps"
+          % margin)
+    assert margin > 2.0 ** -30, "a stored value lies too close to a rounding midpoint"
     print("selfcheck passed")
 
 
