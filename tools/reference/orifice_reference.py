@@ -553,6 +553,10 @@ CASES = [
     ("vena_propane_minus75", "4 1 15 10 0 0 590 580 -75 0.3 6 6 80.1 600"),
     ("vena_oil_400", "4 1 300 220 0 0 760 900 400 1.2 1 5 202.7 2500"),
     ("vena_beta_above_table", "4 2 0 0 40 30 998.2 1000 20 1.002 7 7 52.7 3000"),
+    # The states of the end-to-end sessions: a case, then the same case after data changes.
+    ("corner_water40_dp2000", "1 1 50 37.5 0 0 992.2 1000 40 0.656 1 6 102.3 2000"),
+    ("corner_water40_dp2000_d100", "1 1 50 37.5 0 0 992.2 1000 40 0.656 1 6 100 2000"),
+    ("dd2_water80_sus316", "2 1 20 15 0 0 971.8 1000 80 0.355 2 7 77.9 1000"),
 ]
 
 
