@@ -480,7 +480,9 @@ def calculate_case(inputs, tr):
     tr.section("CompleteSheetValues")
     if c["ITAP"] == 4:
         c["C"] = f32("0.6")
-        c["E"] = stf(1 / mpmath.sqrt(1 - c["BETA2"] * c["BETA2"]))
+        # BETA2 of 1 or more has no real E: the program computes on to NaN.
+        one_minus = 1 - c["BETA2"] * c["BETA2"]
+        c["E"] = stf(1 / mpmath.sqrt(one_minus)) if one_minus > 0 else mpf("nan")
         tr("C", c["C"], True)
         tr("E", c["E"], True)
     q = mpmath.sqrt(c["DP"] * c["GAMMA1"]) * c["AB2"] * c["Dt"] * c["Dt"] * FLOW_CONSTANT
@@ -495,6 +497,8 @@ def calculate_case(inputs, tr):
 
 def format_fixed(value, w, d):
     """Fw.d text of a float value, from its exact decimal expansion."""
+    if mpmath.isnan(value) or mpmath.isinf(value):
+        return "*" * w
     x = to_fraction(value)
     negative = x < 0
     a = abs(x)
@@ -557,11 +561,20 @@ CASES = [
     ("corner_water40_dp2000", "1 1 50 37.5 0 0 992.2 1000 40 0.656 1 6 102.3 2000"),
     ("corner_water40_dp2000_d100", "1 1 50 37.5 0 0 992.2 1000 40 0.656 1 6 100 2000"),
     ("dd2_water80_sus316", "2 1 20 15 0 0 971.8 1000 80 0.355 2 7 77.9 1000"),
+    ("flange_methanol_minus10_sus410", "3 1 1.2 0.9 0 0 810 792 -10 0.8 4 6 27.2 1200"),
+]
+
+# Cases of the end-to-end sessions only (sheet texts): a vena contracta pipe far too small
+# for its flow, whose BETA2 ends above 1 and whose E is NaN. Its passes do not settle, so a
+# stored value may lie close to a rounding midpoint; no exp or ln is involved, and every
+# operation it does is correctly rounded in both models.
+SESSION_CASES = [
+    ("vena_pipe_too_small", "4 1 36 27 0 0 1000 1000 20 31.9 1 1 50 2500"),
 ]
 
 
 def case_inputs(name):
-    for case_name, values in CASES:
+    for case_name, values in CASES + SESSION_CASES:
         if case_name == name:
             inputs = dict(zip(_FIELDS, values.split()))
             assert len(inputs) == len(_FIELDS)
@@ -579,6 +592,8 @@ def emit_cases(out):
     for name, _ in CASES:
         inputs = case_inputs(name)
         c = calculate_case(inputs, Tracer(False))
+        if any(mpmath.isnan(c[k]) for k in OUTPUT_KEYS):
+            continue  # sheet texts only: a NaN has no one bit pattern to compare
         parts = [name] + ["%s=%s" % (k, inputs[k]) for k in INPUT_KEYS]
         parts += ["%s=0x%08X" % (k, float_bits(c[k])) for k in OUTPUT_KEYS]
         out.write(" ".join(parts) + "\n")
@@ -669,7 +684,7 @@ def main(argv):
     if argv[1:] == ["--cases"]:
         emit_cases(sys.stdout)
     elif argv[1:2] == ["--sheet"] and len(argv) <= 3:
-        emit_sheet(sys.stdout, argv[2:] or [n for n, _ in CASES])
+        emit_sheet(sys.stdout, argv[2:] or [n for n, _ in CASES + SESSION_CASES])
     elif argv[1:2] == ["--trace"] and len(argv) == 3:
         tr = Tracer(True)
         inputs = case_inputs(argv[2])

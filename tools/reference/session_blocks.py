@@ -18,7 +18,8 @@ def fix(line):  # a raw blank may not end a transcript line
     if line.endswith(" "):
         line = line[:-1] + "<SP>"
     return line
-def summary(v):
+def summary(v, values=None):
+    v = dict(v, **(values or {}))
     L = ["<CRLF>",
          "<CRLF>" + sp(6) + "管内径（使用状態）" + sp(11) + "Dt" + sp(6) + v["Dt"] + sp(5) + "(mm)",
          "<CRLF>" + sp(6) + "絞り径（使用状態）" + sp(11) + "dt" + sp(6) + v["dt"] + sp(5) + "(mm)",
@@ -35,8 +36,14 @@ ref = importlib.util.module_from_spec(_spec); _spec.loader.exec_module(ref)
 def F(text, w, d):  # an entered decimal value as Fw.d prints it
     return ref.format_fixed(ref.f32(text), w, d)
 def A20(text):
+    """The text as A20 prints it; a double-byte character cut at byte 20 leaves its lead
+    byte, written as a <xHH> marker."""
     b = text.encode("cp932")[:20]
-    return b.decode("cp932", errors="strict") + " " * (20 - len(b))
+    try:
+        shown = b.decode("cp932")
+    except UnicodeDecodeError:
+        shown = b[:-1].decode("cp932") + "<x%02X>" % b[-1]
+    return shown + " " * (20 - len(b))
 MATERIAL = {1: "SS41P(SS41 SGP STPG etc.)", 2: "SCPH2(SCPH2 SCPH21 MCB etc.)",
             3: "FC20(FC20 FCBM SC49 etc.)", 4: "SUS410(SUS410 SUS430 SUS630 SUS440A etc.)",
             5: "SUS310(SUS310S NAR-A NAR-B etc.)", 6: "SUS304(SUS304 SUS309 etc.)",
@@ -46,10 +53,13 @@ NOTICE = ["ISO 5167-1  オリフィス計算", "液体・基準状態換算"]
 def notice(i):
     t = NOTICE[i]
     return "*   " + t + " " * (35 - 4 - len(t.encode("cp932"))) + "*"
-def sheet(name, tag, serial, fluid, P1):
-    """The sheet after its first carriage-control prefix; ends with the page eject."""
-    v = vals(name)
-    i = ref.case_inputs(name)
+def sheet(name, tag, serial, fluid, P1, values=None, inputs=None):
+    """The sheet after its first carriage-control prefix; ends with the page eject.
+
+    `values` and `inputs` replace sheet texts and entered values of the case (for a case
+    worked out by hand from a reference case, such as one whose results are NaN)."""
+    v = dict(vals(name), **(values or {}))
+    i = dict(ref.case_inputs(name), **(inputs or {}))
     itap, unit = int(i["ITAP"]), int(i["FlowUnit"])
     box = 18
     L = [sp(box) + "*" * 36,
