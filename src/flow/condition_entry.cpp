@@ -1,6 +1,6 @@
 #include "flow/condition_entry.h"
 
-#include "materials/ORFPIP/orfpip.h"
+#include "flow/questions.h"
 
 namespace orifice {
 namespace {
@@ -14,56 +14,16 @@ constexpr Layout kTapBox(
     "' *  4 ･･ 縮　流　タップ    *',/"
     "' ***************************',/");
 
-// Which part of a question is written again after a refused answer. The legacy dialog is not
-// uniform here (the maximum flow comes back after an empty line, the average flow in Kl/h
-// without one), and the users' screens look that way; each question keeps its own.
-enum class Again { kPrompt, kEmptyLineAndPrompt };
-
-void EmptyLine(Io& io) { io.WriteList(kConsoleUnit); }
-
 RunStatus AskText(Io& io, const Layout& prompt, Text20* text) {
   EmptyLine(io);
   io.WriteRecords(kConsoleUnit, prompt);
   return io.ReadText(text);
 }
 
-// Asks after an empty line until the value is greater than 0; only an accepted value is stored.
-RunStatus AskPositive(Io& io, const Layout& prompt, Again again, float* value) {
+// Every real question of the entry is asked after an empty line.
+RunStatus AskPositiveAfterEmptyLine(Io& io, const Layout& prompt, Again again, float* value) {
   EmptyLine(io);
-  while (true) {
-    io.WriteRecords(kConsoleUnit, prompt);
-    float answer = 0;
-    ORIFICE_RETURN_IF_ENDED(io.ReadReal(&answer));
-    if (answer > 0.0f) {
-      *value = answer;
-      return RunStatus::GoOn();
-    }
-    if (again == Again::kEmptyLineAndPrompt) EmptyLine(io);
-  }
-}
-
-// Asks until the integer lies in [low, high]; only the prompt is written again.
-RunStatus AskChoice(Io& io, const Layout& prompt, int32_t low, int32_t high, int32_t* value) {
-  while (true) {
-    io.WriteRecords(kConsoleUnit, prompt);
-    int32_t answer = 0;
-    ORIFICE_RETURN_IF_ENDED(io.ReadInteger(&answer));
-    if (answer >= low && answer <= high) {
-      *value = answer;
-      return RunStatus::GoOn();
-    }
-  }
-}
-
-// The material list on a cleared screen, then the prompt; a refused code writes the prompt
-// alone below the list.
-RunStatus AskMaterial(Io& io, const Layout& prompt, MaterialCode* material) {
-  io.ClearScreen();
-  MaterialList(io, kConsoleUnit);
-  int32_t code = 0;
-  ORIFICE_RETURN_IF_ENDED(AskChoice(io, prompt, SS41P, TITAN, &code));
-  *material = static_cast<MaterialCode>(code);
-  return RunStatus::GoOn();
+  return AskPositive(io, prompt, again, value);
 }
 
 RunStatus AskFlowUnit(Io& io, FlowUnit* unit) {
@@ -110,26 +70,27 @@ RunStatus ConditionEntry(Io& io, OrificeCase& c) {
 
   io.WriteRecords(kConsoleUnit, kTapBox);
   int32_t tap = 0;
-  ORIFICE_RETURN_IF_ENDED(
-      AskChoice(io, Layout("' タップの種類を選んで下さい: ',\\"), kCornerTaps, kVenaContractaTaps, &tap));
+  ORIFICE_RETURN_IF_ENDED(AskChoice(io, Layout("' タップの種類を選んで下さい: ',\\"), kCornerTaps,
+                                    kVenaContractaTaps, &tap));
   c.ITAP = static_cast<TapType>(tap);
 
   // Only the pair of the chosen unit is asked; the other pair keeps its values.
   ORIFICE_RETURN_IF_ENDED(AskFlowUnit(io, &c.FlowUnit));
   if (c.FlowUnit == kCubicMetresPerHour) {
-    ORIFICE_RETURN_IF_ENDED(AskPositive(io, Layout("' 最大流量 Qnmax.(m3/h): ',\\"),
-                                        Again::kEmptyLineAndPrompt, &c.Qnmax));
-    ORIFICE_RETURN_IF_ENDED(AskPositive(io, Layout("' 平均流量 Qnave.(m3/h): ',\\"),
-                                        Again::kEmptyLineAndPrompt, &c.Qnav));
+    ORIFICE_RETURN_IF_ENDED(AskPositiveAfterEmptyLine(io, Layout("' 最大流量 Qnmax.(m3/h): ',\\"),
+                                                      Again::kEmptyLineAndPrompt, &c.Qnmax));
+    ORIFICE_RETURN_IF_ENDED(AskPositiveAfterEmptyLine(io, Layout("' 平均流量 Qnave.(m3/h): ',\\"),
+                                                      Again::kEmptyLineAndPrompt, &c.Qnav));
   } else {
-    ORIFICE_RETURN_IF_ENDED(AskPositive(io, Layout("' 最大流量 Qnmax.(Kl/h): ',\\"),
-                                        Again::kEmptyLineAndPrompt, &c.QnmaxKl));
-    ORIFICE_RETURN_IF_ENDED(
-        AskPositive(io, Layout("' 平均流量 Qnave.(Kl/h): ',\\"), Again::kPrompt, &c.QnavKl));
+    ORIFICE_RETURN_IF_ENDED(AskPositiveAfterEmptyLine(io, Layout("' 最大流量 Qnmax.(Kl/h): ',\\"),
+                                                      Again::kEmptyLineAndPrompt, &c.QnmaxKl));
+    ORIFICE_RETURN_IF_ENDED(AskPositiveAfterEmptyLine(io, Layout("' 平均流量 Qnave.(Kl/h): ',\\"),
+                                                      Again::kPrompt, &c.QnavKl));
   }
 
-  ORIFICE_RETURN_IF_ENDED(AskPositive(io, Layout("' 流体密度(使用状態) Gamma-1(Kg/m3): ',\\"),
-                                      Again::kEmptyLineAndPrompt, &c.GAMMA1));
+  ORIFICE_RETURN_IF_ENDED(
+      AskPositiveAfterEmptyLine(io, Layout("' 流体密度(使用状態) Gamma-1(Kg/m3): ',\\"),
+                                Again::kEmptyLineAndPrompt, &c.GAMMA1));
   ORIFICE_RETURN_IF_ENDED(AskReferenceDensity(io, &c.GAMMAn));
 
   // Any temperature is accepted, zero and below zero included.
@@ -137,14 +98,17 @@ RunStatus ConditionEntry(Io& io, OrificeCase& c) {
   io.WriteRecords(kConsoleUnit, Layout("' 流体の温度 T(DEG-C): ',\\"));
   ORIFICE_RETURN_IF_ENDED(io.ReadReal(&c.T1));
 
+  ORIFICE_RETURN_IF_ENDED(AskPositiveAfterEmptyLine(io, Layout("' 流体の圧力 P1(Kg/cm2 G): ',\\"),
+                                                    Again::kPrompt, &c.P1));
   ORIFICE_RETURN_IF_ENDED(
-      AskPositive(io, Layout("' 流体の圧力 P1(Kg/cm2 G): ',\\"), Again::kPrompt, &c.P1));
-  ORIFICE_RETURN_IF_ENDED(AskPositive(io, Layout("' 流体の粘度 ν(cP): ',\\"), Again::kPrompt, &c.IITA));
+      AskPositiveAfterEmptyLine(io, Layout("' 流体の粘度 ν(cP): ',\\"), Again::kPrompt, &c.IITA));
 
   ORIFICE_RETURN_IF_ENDED(AskMaterial(io, Layout("' 配管の材質： ',\\"), &c.PipeMaterial));
-  ORIFICE_RETURN_IF_ENDED(AskPositive(io, Layout("' 管内径 D(mm): ',\\"), Again::kPrompt, &c.D20));
+  ORIFICE_RETURN_IF_ENDED(
+      AskPositiveAfterEmptyLine(io, Layout("' 管内径 D(mm): ',\\"), Again::kPrompt, &c.D20));
   ORIFICE_RETURN_IF_ENDED(AskMaterial(io, Layout("' オリフィスの材質: ',\\"), &c.OrificeMaterial));
-  return AskPositive(io, Layout("' 差圧(Delta-P) DP(mmH2O): ',\\"), Again::kPrompt, &c.DP);
+  return AskPositiveAfterEmptyLine(io, Layout("' 差圧(Delta-P) DP(mmH2O): ',\\"), Again::kPrompt,
+                                   &c.DP);
 }
 
 }  // namespace orifice

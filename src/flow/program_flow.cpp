@@ -4,6 +4,7 @@
 
 #include "flow/RCORKL/rcorkl.h"
 #include "flow/condition_entry.h"
+#include "flow/questions.h"
 #include "report/calculation_sheet.h"
 #include "report/notice_lines.h"
 #include "report/screen_summary.h"
@@ -42,15 +43,6 @@ constexpr Layout kEndMenu(
     "' *  3･･･終　　了               *',/"
     "' *                             *',/"
     "' *******************************',/");
-
-// Asks with `prompt` until the answer lies in [low, high]; only the prompt is written again.
-RunStatus AskMenu(Io& io, const Layout& prompt, int32_t low, int32_t high, int32_t* choice) {
-  while (true) {
-    io.WriteRecords(kConsoleUnit, prompt);
-    ORIFICE_RETURN_IF_ENDED(io.ReadInteger(choice));
-    if (*choice >= low && *choice <= high) return RunStatus::GoOn();
-  }
-}
 
 RunStatus Start(Io& io, OrificeCase& c) {
   io.ClearScreen();
@@ -117,7 +109,8 @@ RunStatus RunCalculator(Io& io, OrificeCase& c) {
       io.ClearScreen();
       io.WriteRecords(kConsoleUnit, kNextActionMenu);
       int32_t choice = 0;
-      ORIFICE_RETURN_IF_ENDED(AskMenu(io, Layout("' 番号(1 ･･･ 3)を選んでください: ',\\"), 1, 3, &choice));
+      ORIFICE_RETURN_IF_ENDED(
+          AskChoice(io, Layout("' 番号(1 ･･･ 3)を選んでください: ',\\"), 1, 3, &choice));
       if (choice == 2) {
         step = Step::kStart;
         continue;
@@ -132,7 +125,8 @@ RunStatus RunCalculator(Io& io, OrificeCase& c) {
     io.ClearScreen();
     io.WriteRecords(kConsoleUnit, kEndMenu);
     int32_t choice = 0;
-    ORIFICE_RETURN_IF_ENDED(AskMenu(io, Layout("' 番号 (1･･･3) を選んで下さい。: ',\\"), 1, 3, &choice));
+    ORIFICE_RETURN_IF_ENDED(
+        AskChoice(io, Layout("' 番号 (1･･･3) を選んで下さい。: ',\\"), 1, 3, &choice));
     if (choice == 1) {
       ORIFICE_RETURN_IF_ENDED(ChangeData(io, c));
       step = Step::kCalculation;

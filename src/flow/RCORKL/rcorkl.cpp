@@ -1,6 +1,6 @@
 #include "flow/RCORKL/rcorkl.h"
 
-#include "materials/ORFPIP/orfpip.h"
+#include "flow/questions.h"
 
 namespace orifice {
 namespace {
@@ -18,81 +18,55 @@ constexpr Layout kChangeMenu(
     "'  *                        *',/"
     "'  **************************',/");
 
-enum Item : int32_t { kFlows = 1, kDifferentialPressure, kPipeDiameter, kPipeMaterial, kOrificeMaterial };
-
-void EmptyLine(Io& io) { io.WriteList(kConsoleUnit); }
-
 // Every question of this dialog comes back with its prompt alone, unlike the condition
 // entry, where some come back after an empty line.
-RunStatus AskPositive(Io& io, const Layout& prompt, float* value) {
-  while (true) {
-    io.WriteRecords(kConsoleUnit, prompt);
-    float answer = 0;
-    ORIFICE_RETURN_IF_ENDED(io.ReadReal(&answer));
-    if (answer > 0.0f) {
-      *value = answer;
-      return RunStatus::GoOn();
-    }
-  }
-}
-
-RunStatus AskChoice(Io& io, const Layout& prompt, int32_t low, int32_t high, int32_t* value) {
-  while (true) {
-    io.WriteRecords(kConsoleUnit, prompt);
-    int32_t answer = 0;
-    ORIFICE_RETURN_IF_ENDED(io.ReadInteger(&answer));
-    if (answer >= low && answer <= high) {
-      *value = answer;
-      return RunStatus::GoOn();
-    }
-  }
-}
-
-RunStatus AskMaterial(Io& io, const Layout& prompt, MaterialCode* material) {
-  io.ClearScreen();
-  MaterialList(io, kConsoleUnit);
-  int32_t code = 0;
-  ORIFICE_RETURN_IF_ENDED(AskChoice(io, prompt, SS41P, TITAN, &code));
-  *material = static_cast<MaterialCode>(code);
-  return RunStatus::GoOn();
-}
+enum Item : int32_t {
+  kFlows = 1,
+  kDifferentialPressure,
+  kPipeDiameter,
+  kPipeMaterial,
+  kOrificeMaterial
+};
 
 // Both flows of the unit of the condition entry, the maximum first. The prompts are the
 // legacy ones and differ from the condition entry's on purpose ("Qmax.", "Qave." for m3/h).
-RunStatus AskFlows(Io& io, FlowUnit unit, float* Qnmax, float* Qnav, float* QnmaxKl, float* QnavKl) {
+RunStatus AskFlows(Io& io, FlowUnit unit, float* Qnmax, float* Qnav, float* QnmaxKl,
+                   float* QnavKl) {
   if (unit == kKilolitresPerHour) {
     EmptyLine(io);
-    ORIFICE_RETURN_IF_ENDED(AskPositive(io, Layout("' 最大流量 Qnmax.(Kl/h): ',\\"), QnmaxKl));
+    ORIFICE_RETURN_IF_ENDED(
+        AskPositive(io, Layout("' 最大流量 Qnmax.(Kl/h): ',\\"), Again::kPrompt, QnmaxKl));
     EmptyLine(io);
-    return AskPositive(io, Layout("' 平均流量 Qnav.(Kl/h): ',\\"), QnavKl);
+    return AskPositive(io, Layout("' 平均流量 Qnav.(Kl/h): ',\\"), Again::kPrompt, QnavKl);
   }
   // Every unit other than Kl/h is treated as m3/h, as the calculation does: Qnmax and Qnav
   // are its working flows.
   EmptyLine(io);
-  ORIFICE_RETURN_IF_ENDED(AskPositive(io, Layout("' 最大流量 Qmax.(m3/h): ',\\"), Qnmax));
+  ORIFICE_RETURN_IF_ENDED(
+      AskPositive(io, Layout("' 最大流量 Qmax.(m3/h): ',\\"), Again::kPrompt, Qnmax));
   EmptyLine(io);
-  return AskPositive(io, Layout("' 平均流量 Qave.(m3/h): ',\\"), Qnav);
+  return AskPositive(io, Layout("' 平均流量 Qave.(m3/h): ',\\"), Again::kPrompt, Qnav);
 }
 
 }  // namespace
 
 RunStatus RCORKL(Io& io, MaterialCode& PipeMaterial, MaterialCode& OrificeMaterial,
-                 const FlowUnit& FlowUnit, float& Qnmax, float& Qnav, float& QnmaxKl,
-                 float& QnavKl, float& DP, float& D20) {
+                 const FlowUnit& FlowUnit, float& Qnmax, float& Qnav, float& QnmaxKl, float& QnavKl,
+                 float& DP, float& D20) {
   io.ClearScreen();
   io.WriteRecords(kConsoleUnit, kChangeMenu);
   int32_t item = 0;
-  ORIFICE_RETURN_IF_ENDED(
-      AskChoice(io, Layout("' 番号( 1 ･･ 5 )を選んで下さい: ',\\"), kFlows, kOrificeMaterial, &item));
+  ORIFICE_RETURN_IF_ENDED(AskChoice(io, Layout("' 番号( 1 ･･ 5 )を選んで下さい: ',\\"), kFlows,
+                                    kOrificeMaterial, &item));
   switch (item) {
     case kFlows:
       return AskFlows(io, FlowUnit, &Qnmax, &Qnav, &QnmaxKl, &QnavKl);
     case kDifferentialPressure:
       EmptyLine(io);
-      return AskPositive(io, Layout("' 最大差圧(Delta-P) DP(mmH2O): ',\\"), &DP);
+      return AskPositive(io, Layout("' 最大差圧(Delta-P) DP(mmH2O): ',\\"), Again::kPrompt, &DP);
     case kPipeDiameter:
       EmptyLine(io);
-      return AskPositive(io, Layout("' 管内径 D(mm): ',\\"), &D20);
+      return AskPositive(io, Layout("' 管内径 D(mm): ',\\"), Again::kPrompt, &D20);
     case kPipeMaterial:
       return AskMaterial(io, Layout("' 配管の材質を選択: ',\\"), &PipeMaterial);
     case kOrificeMaterial:

@@ -1,0 +1,43 @@
+#include "flow/questions.h"
+
+#include "materials/ORFPIP/orfpip.h"
+
+namespace orifice {
+
+void EmptyLine(Io& io) { io.WriteList(kConsoleUnit); }
+
+RunStatus AskPositive(Io& io, const Layout& prompt, Again again, float* value) {
+  while (true) {
+    io.WriteRecords(kConsoleUnit, prompt);
+    float answer = 0;
+    ORIFICE_RETURN_IF_ENDED(io.ReadReal(&answer));
+    if (answer > 0.0f) {
+      *value = answer;
+      return RunStatus::GoOn();
+    }
+    if (again == Again::kEmptyLineAndPrompt) EmptyLine(io);
+  }
+}
+
+RunStatus AskChoice(Io& io, const Layout& prompt, int32_t low, int32_t high, int32_t* value) {
+  while (true) {
+    io.WriteRecords(kConsoleUnit, prompt);
+    int32_t answer = 0;
+    ORIFICE_RETURN_IF_ENDED(io.ReadInteger(&answer));
+    if (answer >= low && answer <= high) {
+      *value = answer;
+      return RunStatus::GoOn();
+    }
+  }
+}
+
+RunStatus AskMaterial(Io& io, const Layout& prompt, MaterialCode* material) {
+  io.ClearScreen();
+  MaterialList(io, kConsoleUnit);
+  int32_t code = 0;
+  ORIFICE_RETURN_IF_ENDED(AskChoice(io, prompt, SS41P, TITAN, &code));
+  *material = static_cast<MaterialCode>(code);
+  return RunStatus::GoOn();
+}
+
+}  // namespace orifice
