@@ -8,9 +8,9 @@ constexpr std::string_view kUsage =
     "Usage: orifice [--utf8]\n"
     "       orifice --help | --version\n"
     "\n"
-    "Sizes the bore of an orifice plate for a liquid flow stated at a reference state\n"
-    "(version 4.61). The dialog runs on the console; the calculation sheet goes\n"
-    "to the printer or to the screen, as the first question of each calculation decides.\n"
+    "Sizes the bore of an orifice plate for a liquid flow stated at a reference\n"
+    "state (version 4.61). The dialog runs on the console; the calculation sheet\n"
+    "goes to the printer or to the screen, as the first question decides.\n"
     "\n"
     "  --utf8     talk UTF-8 to the terminal instead of Shift-JIS: the screens are\n"
     "             converted on their way out and typed lines on their way in; the\n"
@@ -18,9 +18,10 @@ constexpr std::string_view kUsage =
     "  --help     show this help and exit\n"
     "  --version  show the program name and version and exit\n"
     "\n"
-    "Without --utf8 the console is Shift-JIS, byte for byte. Answer a pause with a blank\n"
-    "line to go on, or with a command line to run it first. The printer destination and\n"
-    "its encoding are fixed when the program is built (see docs/terminal-and-printer.md).\n";
+    "Without --utf8 the console is Shift-JIS, byte for byte. Answer a pause with an\n"
+    "empty line to go on, or with a command line to run it first. The printer\n"
+    "destination and its encoding are fixed when the program is built; see\n"
+    "docs/terminal-and-printer.md.\n";
 
 constexpr std::string_view kVersion = "orifice 4.61\n";
 
