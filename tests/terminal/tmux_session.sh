@@ -89,12 +89,14 @@ answers = [
 # Boxes that belong to steps the program may not have yet: checked when their texts show.
 optional = {"tap box", "material list", "range check heading", "sheet heading"}
 
+# The shell around the program shows its exit status on the screen when it ends.
 tmux("new-session", "-d", "-s", "calc", "-x", "100", "-y", "70",
-     " ".join(shlex.quote(a) for a in command))
+     " ".join(shlex.quote(a) for a in command) + '; echo "[exit status $?]"',
+     ";", "set-option", "-t", "calc", "remain-on-exit", "on")
 try:
-    tmux("set-option", "-t", "calc", "remain-on-exit", "on")
     deadline = time.monotonic() + 60  # a stuck dialog, not a measurement
     answered = {}  # prompt -> the screen as it was when answered
+    sent = []
     seen_dialog = False
     while time.monotonic() < deadline:
         lines = screen()
@@ -115,14 +117,15 @@ try:
                     continue
             check_box(name, lines, indent, width, count, texts)
         answered[step[0] + last] = lines
+        sent.append(f"{step[1]!r} at {last.strip()!r}")
         tmux("send-keys", "-t", "calc", "-l", step[1])
         tmux("send-keys", "-t", "calc", "Enter")
     else:
         fail("the session did not reach its end", screen())
     lines = screen()
-    status = tmux("display-message", "-p", "-t", "calc", "#{pane_dead_status}").strip()
-    if not any("Stop - Program terminated." in l for l in lines) or status != "0":
-        fail(f"the run did not stop normally (exit status {status!r})", lines)
+    if not any("Stop - Program terminated." in l for l in lines) or \
+            not any(l == "[exit status 0]" for l in lines):
+        fail("the run did not stop normally", lines)
 finally:
     subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
 
@@ -131,6 +134,8 @@ for name in ("banner", "next action menu", "end menu"):
         failures.append(f"{name}: never checked")
 for f in failures:
     print("FAIL " + f)
+if failures:
+    print("typed: " + "; ".join(sent))
 print("checked: " + ", ".join(dict.fromkeys(checked)))
 sys.exit(1 if failures else 0)
 PYTHON
