@@ -1,4 +1,5 @@
-# make run    builds the calculator if needed and starts it
+# make run    builds the calculator if needed and starts it; on a UTF-8 terminal (the
+#             locale's character set is UTF-8) with --utf8, else with raw Shift-JIS
 # make test   builds everything and runs every test
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -12,8 +13,12 @@ all: $(BUILD)/build.ninja
 $(BUILD)/build.ninja: CMakeLists.txt
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
+# The terminal's character set, as the locale names it: UTF-8 gets --utf8, anything else
+# (SHIFT_JIS, a Japanese DOS console) gets the program's own Shift-JIS bytes.
+RUN_FLAGS ?= $(if $(filter UTF-8,$(shell locale charmap 2>/dev/null)),--utf8)
+
 run: all
-	@$(BUILD)/orifice
+	@$(BUILD)/orifice $(RUN_FLAGS)
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -22,13 +22,28 @@ tests/e2e/blocks/name.txt, written the same way. A line may not end in a raw bla
 <SP>) so that no editor can drop it. The text is converted to Shift-JIS (CP932), or, with
 --expect-encoding utf-8 on the "args" of a session, left as UTF-8.
 
-Usage: run_sessions.py PROGRAM SESSIONS_DIR [NAME_FILTER]
+With --utf8 every session runs again on a UTF-8 console: "--utf8" is put before its
+arguments, its standard input is converted from Shift-JIS to UTF-8, and the expected standard
+output and standard error are converted the way a UTF-8 console shows them (the rules below,
+written here apart from the program's own converter). A session whose input bytes are not
+Shift-JIS text cannot be typed on a UTF-8 terminal and is skipped in that mode. The printer
+is not the console: its bytes are compared as Shift-JIS unless --printer-encoding UTF-8 says
+the build converts them too (ORIFICE_PRINTER_ENCODING).
+
+The UTF-8 console's rules: bytes 0x00-0x7F unchanged; every double-byte character by CP932,
+followed by one blank when its Unicode counterpart is not East Asian wide or full-width (so
+it still takes two columns); an unassigned double-byte code as U+3013; any other byte that
+is not Shift-JIS (a lead byte without its trail, 0x80, 0xA0, 0xFD-0xFF) as "?".
+
+Usage: run_sessions.py [--utf8] [--printer-encoding Shift-JIS|UTF-8] PROGRAM SESSIONS_DIR
+                       [NAME_FILTER]
 """
 import os
 import re
 import subprocess
 import sys
 import tempfile
+import unicodedata
 
 MARKERS = {
     "CR": b"\r", "LF": b"\n", "CRLF": b"\r\n", "FF": b"\f", "BS": b"\b", "ESC": b"\x1b",
@@ -87,6 +102,47 @@ def convert_stdin(text, encoding, where):
     return data if no_lf else data + b"\n"
 
 
+def is_lead(b):
+    return 0x81 <= b <= 0x9F or 0xE0 <= b <= 0xFC
+
+
+def is_trail(b):
+    return 0x40 <= b <= 0x7E or 0x80 <= b <= 0xFC
+
+
+def sjis_to_utf8(data, keep_columns=True, strict=False):
+    """Shift-JIS bytes -> the UTF-8 bytes a UTF-8 console receives (rules in the docstring).
+    With strict, None when the bytes are not all Shift-JIS characters."""
+    out = []
+    i = 0
+    while i < len(data):
+        b = data[i]
+        if b < 0x80:
+            out.append(chr(b))
+            i += 1
+        elif is_lead(b) and i + 1 < len(data) and is_trail(data[i + 1]):
+            try:
+                ch = data[i:i + 2].decode("cp932")
+            except UnicodeDecodeError:
+                if strict:
+                    return None
+                ch = "\u3013"
+            else:
+                if keep_columns and unicodedata.east_asian_width(ch) not in ("W", "F"):
+                    ch += " "
+            out.append(ch)
+            i += 2
+        elif 0xA1 <= b <= 0xDF:
+            out.append(data[i:i + 1].decode("cp932"))
+            i += 1
+        else:
+            if strict:
+                return None
+            out.append("?")
+            i += 1
+    return "".join(out).encode("utf-8")
+
+
 def parse(path):
     with open(path, encoding="utf-8") as f:
         text = f.read()
@@ -128,7 +184,11 @@ def show_difference(label, expected, actual):
             f"    actual   ...{actual[lo:i + 60]!r}\n")
 
 
-def run_session(program, path):
+class Skipped(Exception):
+    pass
+
+
+def run_session(program, path, utf8_console=False, utf8_printer=False):
     s = parse(path)
     args = [a for a in s.get("args", "").split("\n") if a]
     encoding = "cp932"
@@ -141,6 +201,13 @@ def run_session(program, path):
         "stdout": convert(s["stdout"], encoding, path + " stdout"),
         "stderr": convert(s.get("stderr", ""), encoding, path + " stderr"),
     }
+    if utf8_console:
+        args = ["--utf8"] + args
+        if encoding == "cp932":
+            stdin = sjis_to_utf8(stdin, keep_columns=False, strict=True)
+            if stdin is None:
+                raise Skipped("its input is not Shift-JIS text")
+            expected = {k: sjis_to_utf8(v) for k, v in expected.items()}
     status = int(s["status"].strip())
     with tempfile.TemporaryDirectory(prefix="orifice-session-") as work:
         for line in s.get("setup", "").split("\n"):
@@ -174,6 +241,8 @@ def run_session(program, path):
             report += f"  exit status {result.returncode}, expected {status}\n"
         if "printer" in s:
             want = convert(s["printer"], "cp932", path + " printer")
+            if utf8_printer:
+                want = sjis_to_utf8(want)
             if not os.path.isfile(prn):
                 report += "  no printer file PRN\n"
             else:
@@ -187,24 +256,39 @@ def run_session(program, path):
 
 
 def main():
-    program, directory = os.path.abspath(sys.argv[1]), sys.argv[2]
-    name_filter = sys.argv[3] if len(sys.argv) > 3 else ""
+    argv = sys.argv[1:]
+    utf8_console = "--utf8" in argv
+    if utf8_console:
+        argv.remove("--utf8")
+    utf8_printer = False
+    if "--printer-encoding" in argv:
+        k = argv.index("--printer-encoding")
+        utf8_printer = argv[k + 1].upper() == "UTF-8"
+        del argv[k:k + 2]
+    program, directory = os.path.abspath(argv[0]), argv[1]
+    name_filter = argv[2] if len(argv) > 2 else ""
     paths = sorted(os.path.join(directory, n) for n in os.listdir(directory)
                    if n.endswith(".session") and name_filter in n)
     failed = 0
+    skipped = 0
     for path in paths:
         try:
-            report = run_session(program, path)
+            report = run_session(program, path, utf8_console, utf8_printer)
         except TranscriptError as e:
             report = f"  bad transcript: {e}\n"
+        except Skipped as e:
+            print(f"skip {os.path.basename(path)}: {e}")
+            skipped += 1
+            continue
         name = os.path.basename(path)
         if report:
             failed += 1
             print(f"FAIL {name}\n{report}", end="")
         else:
             print(f"ok   {name}")
-    print(f"{len(paths) - failed} passed, {failed} failed")
-    return 1 if failed or not paths else 0
+    passed = len(paths) - failed - skipped
+    print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
+    return 1 if failed or not passed else 0
 
 
 if __name__ == "__main__":

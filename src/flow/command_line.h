@@ -1,0 +1,30 @@
+// The command line of the calculator. Without arguments the program is the calculator and
+// nothing else; the options only add a UTF-8 console and the usual --help and --version.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace orifice {
+
+struct CommandLine {
+  enum class Action {
+    kRun,      // start the calculator
+    kHelp,     // print `message` on standard output, exit 0
+    kVersion,  // print `message` on standard output, exit 0
+    kMisuse,   // print `message` on standard error, exit 2; nothing else happens
+  };
+  Action action = Action::kRun;
+  bool utf8_console = false;  // --utf8
+  std::string message;        // what to print for kHelp, kVersion and kMisuse
+};
+
+// The exit status of a command line that cannot be obeyed.
+inline constexpr int kMisuseExitStatus = 2;
+
+// Reads the arguments after the program name, left to right: --help and --version act where
+// they stand, so "--help --bogus" shows the help and "--bogus --help" is a misuse.
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+}  // namespace orifice
