@@ -5,9 +5,13 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test test-sanitize bench clean configure
+.PHONY: all deps run test test-sanitize bench clean
 
-all: $(BUILD)/build.ninja
+# Whatever a fresh Debian machine lacks for the build and the tests (quick when all is there).
+deps:
+	@tools/install-deps.sh
+
+all: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 $(BUILD)/build.ninja: CMakeLists.txt
@@ -24,7 +28,7 @@ test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize:
+test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DORIFICE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)

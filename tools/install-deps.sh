@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs, on a Debian machine, whatever the build and the tests need and the machine lacks.
+# Quiet and quick when everything is there. Run by `make run` and `make test`.
+#
+#   tools/install-deps.sh          the build and the tests
+#   tools/install-deps.sh --fuzz   also clang and libFuzzer for fuzz/run_short.sh
+set -euo pipefail
+
+need=()
+have_cmd() { command -v "$1" >/dev/null 2>&1; }
+for tool in g++:g++ cmake:cmake make:make ninja:ninja-build python3:python3 iconv:libc-bin \
+            tmux:tmux locale:locales; do
+  have_cmd "${tool%%:*}" || need+=("${tool#*:}")
+done
+[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+[ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+if [ "${1:-}" = "--fuzz" ]; then
+  have_cmd clang++-14 || need+=(clang-14)
+  compgen -G '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null ||
+    need+=(libclang-rt-14-dev)
+fi
+[ ${#need[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${need[*]}" >&2
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if have_cmd sudo; then
+    sudo=(sudo)
+  else
+    echo "Not root and no sudo: install these Debian packages first: ${need[*]}" >&2
+    exit 1
+  fi
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q "${need[@]}"
