@@ -5,47 +5,69 @@
 namespace fuzzrules {
 namespace {
 
-std::string At(const char* what, size_t i) {
+// What broke, where, and the bytes around it.
+std::string At(const char* what, std::string_view s, size_t i) {
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%s at byte %zu", what, i);
-  return buf;
+  std::snprintf(buf, sizeof buf, "%s at byte %zu:", what, i);
+  std::string message = buf;
+  for (size_t k = i < 24 ? 0 : i - 24; k < s.size() && k < i + 24; ++k) {
+    std::snprintf(buf, sizeof buf, k == i ? " [%02x]" : " %02x", static_cast<unsigned char>(s[k]));
+    message += buf;
+  }
+  return message;
 }
 
 bool Has(std::string_view s, size_t i, std::string_view what) { return s.substr(i, what.size()) == what; }
-bool HasBefore(std::string_view s, size_t i, std::string_view what) {
-  return i >= what.size() && s.substr(i - what.size(), what.size()) == what;
-}
+
+// The bytes under check, where a byte of an echoed text stands for whatever the rule needs
+// there: an answer may well repeat the program's own bytes, a CR LF included.
+struct Masked {
+  std::string_view s;
+  std::vector<bool> echoed;
+  bool Matches(size_t i, std::string_view what) const {
+    if (i + what.size() > s.size()) return false;
+    for (size_t k = 0; k < what.size(); ++k)
+      if (!echoed[i + k] && s[i + k] != what[k]) return false;
+    return true;
+  }
+  bool Has(size_t i, std::string_view what) const { return Matches(i, what); }
+  bool HasBefore(size_t i, std::string_view what) const {
+    return i >= what.size() && Matches(i - what.size(), what);
+  }
+};
 
 }  // namespace
 
 std::string CheckDeviceBytes(std::string_view bytes, const std::vector<std::string>& echoed) {
-  std::string s(bytes);
+  Masked m{bytes, std::vector<bool>(bytes.size(), false)};
   for (const std::string& text : echoed) {
     if (text.empty()) continue;
-    for (size_t at = s.find(text); at != std::string::npos; at = s.find(text, at + text.size()))
-      s.replace(at, text.size(), text.size(), '.');
+    for (size_t at = bytes.find(text); at != std::string_view::npos; at = bytes.find(text, at + 1))
+      for (size_t k = 0; k < text.size(); ++k) m.echoed[at + k] = true;
   }
+  std::string_view s = bytes;
   for (size_t i = 0; i < s.size(); ++i) {
+    if (m.echoed[i]) continue;
     unsigned char c = static_cast<unsigned char>(s[i]);
     switch (c) {
       case '\r':
         // CR LF, or the CR that ends a page eject CR LF FF BS SP CR.
-        if (!Has(s, i, "\r\n") && !HasBefore(s, i, "\r\n\f\b ")) return At("CR without LF", i);
+        if (!m.Has(i, "\r\n") && !m.HasBefore(i, "\r\n\f\b ")) return At("CR without LF", s, i);
         break;
       case '\n':
-        if (!HasBefore(s, i, "\r")) return At("LF without CR", i);
+        if (!m.HasBefore(i, "\r")) return At("LF without CR", s, i);
         break;
       case '\f':
-        if (!HasBefore(s, i, "\r\n") || !Has(s, i, "\f\b \r")) return At("FF outside a page eject", i);
+        if (!m.HasBefore(i, "\r\n") || !m.Has(i, "\f\b \r")) return At("FF outside a page eject", s, i);
         break;
       case '\b':
-        if (!HasBefore(s, i, "\f") || !Has(s, i, "\b \r")) return At("BS outside a page eject", i);
+        if (!m.HasBefore(i, "\f") || !m.Has(i, "\b \r")) return At("BS outside a page eject", s, i);
         break;
       case 0x1b:
-        if (!Has(s, i, "\x1b[2J")) return At("ESC other than erase display", i);
+        if (!m.Has(i, "\x1b[2J")) return At("ESC other than erase display", s, i);
         break;
       default:
-        if (c < 0x20 || c == 0x7f) return At("stray control byte", i);
+        if (c < 0x20 || c == 0x7f) return At("stray control byte", s, i);
     }
   }
   return {};

@@ -20,6 +20,7 @@ cmake --build "$build" -j 4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 fuzz/make_seeds.py tests/e2e/sessions "$work/seeds"
+# fuzz/regressions holds inputs that once broke an invariant; they run as seeds every time.
 
 status=0
 for target in field_reader_fuzzer:fields session_fuzzer:session; do
@@ -30,7 +31,7 @@ for target in field_reader_fuzzer:fields session_fuzzer:session; do
   # -timeout turns a hung run into a failure; -rss_limit_mb an unbounded one.
   if "$build/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
        -print_final_stats=1 -artifact_prefix="$work/crashes/" \
-       "$work/corpus-$seeds" "$work/seeds/$seeds" >"$log" 2>&1; then
+       "$work/corpus-$seeds" "$work/seeds/$seeds" "fuzz/regressions/$seeds" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     echo "$name: ${runs:-?} executions in ${seconds}s, no failure"
   else
