@@ -55,6 +55,8 @@ int main() {
   Expect(!fuzzrules::CheckDeviceBytes("a\nb", {}).empty(), "lone LF");
   Expect(!fuzzrules::CheckDeviceBytes(std::string("a\0b", 3), {}).empty(), "NUL");
   Expect(fuzzrules::CheckDeviceBytes("TAG\tx\r\n", {"TAG\tx"}).empty(), "echoed text left out");
+  Expect(!fuzzrules::CheckDeviceBytes("ab\r\n\x1b[2", {}).empty(), "a cut sequence");
+  Expect(fuzzrules::CheckDeviceBytes("ab\r\n\x1b[2", {}, true).empty(), "a cut sequence of a lost console");
   Expect(fuzzrules::CheckErrorReport("\r\nrun-time error F6501: READ(CON)\r\n- end of input\r\n").empty(), "report");
   Expect(!fuzzrules::CheckErrorReport("\r\nrun-time error F6999: READ(CON)\r\n- x\r\n").empty(), "bad code");
 

@@ -24,10 +24,12 @@ bool Has(std::string_view s, size_t i, std::string_view what) { return s.substr(
 struct Masked {
   std::string_view s;
   std::vector<bool> echoed;
+  bool cut;  // the stream may end inside a sequence
   bool Matches(size_t i, std::string_view what) const {
-    if (i + what.size() > s.size()) return false;
-    for (size_t k = 0; k < what.size(); ++k)
+    for (size_t k = 0; k < what.size(); ++k) {
+      if (i + k >= s.size()) return cut;
       if (!echoed[i + k] && s[i + k] != what[k]) return false;
+    }
     return true;
   }
   bool Has(size_t i, std::string_view what) const { return Matches(i, what); }
@@ -38,8 +40,8 @@ struct Masked {
 
 }  // namespace
 
-std::string CheckDeviceBytes(std::string_view bytes, const std::vector<std::string>& echoed) {
-  Masked m{bytes, std::vector<bool>(bytes.size(), false)};
+std::string CheckDeviceBytes(std::string_view bytes, const std::vector<std::string>& echoed, bool cut) {
+  Masked m{bytes, std::vector<bool>(bytes.size(), false), cut};
   for (const std::string& text : echoed) {
     if (text.empty()) continue;
     for (size_t at = bytes.find(text); at != std::string_view::npos; at = bytes.find(text, at + 1))

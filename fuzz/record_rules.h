@@ -11,8 +11,10 @@ namespace fuzzrules {
 
 // Returns an empty string when `bytes` obey the rules, else what broke and where. Any
 // occurrence of one of `echoed` (the texts of answers, which the sheet prints as typed) is
-// left out of the check.
-std::string CheckDeviceBytes(std::string_view bytes, const std::vector<std::string>& echoed);
+// left out of the check. With `cut` the bytes may stop anywhere (a console that was lost),
+// also inside a control sequence.
+std::string CheckDeviceBytes(std::string_view bytes, const std::vector<std::string>& echoed,
+                             bool cut = false);
 
 // The input error report on standard error: empty, or CR LF, "run-time error F65nn:
 // READ(CON)", CR LF, "- ", one line of description, CR LF. Returns what broke, or empty.

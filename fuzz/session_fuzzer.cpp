@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!env.unflushed().empty() && !env.OutputLost()) Fail("console bytes left unflushed");
 
   std::vector<std::string> echoed = EchoableTexts(input);
-  if (std::string why = fuzzrules::CheckDeviceBytes(env.out, echoed); !why.empty()) Fail("console: " + why);
+  if (std::string why = fuzzrules::CheckDeviceBytes(env.out, echoed, env.OutputLost()); !why.empty()) Fail("console: " + why);
   if (std::string why = fuzzrules::CheckDeviceBytes(env.printer, echoed); !why.empty()) Fail("printer: " + why);
   if (std::string why = fuzzrules::CheckErrorReport(env.err); !why.empty()) Fail("stderr: " + why);
 
