@@ -13,6 +13,11 @@ seconds=${1:-30}
 build=${FUZZ_BUILD:-fuzz/build}
 program=${ORIFICE_PROGRAM:-build/orifice}
 
+if ! command -v clang++-14 >/dev/null 2>&1 ||
+   ! compgen -G '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null; then
+  echo "fuzz/run_short.sh needs clang++-14 and libFuzzer: apt-get install clang-14 libclang-rt-14-dev" >&2
+  exit 1
+fi
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build "$build" -j 4
 "$build/fuzz_support_check"
