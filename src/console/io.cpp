@@ -258,7 +258,8 @@ int Io::EndRun(RunStatus status) {
   if (printer_port_) printer_port_->Close(&printer_error);
   printer_port_.reset();
   env_->Flush();
-  return status.stopped() ? 0 : 1;
+  // A stop whose last bytes could not be delivered (closed pipe) has not ended well either.
+  return status.stopped() && !env_->OutputLost() ? 0 : 1;
 }
 
 }  // namespace orifice

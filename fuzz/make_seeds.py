@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the two fuzz targets.
+
+  make_seeds.py SESSIONS_DIR OUT_DIR
+
+OUT_DIR/session gets the standard input of every session transcript (its "--- stdin"
+section, markers such as <CR> <NUL> <SUB> <xHH> expanded, <NOLF> honoured, Shift-JIS),
+behind a fault byte: 0 (no fault) and a few printer and console faults, plus some answer
+streams written by hand. OUT_DIR/fields gets hand-written answers for the field reader.
+"""
+import os
+import re
+import sys
+
+MARKERS = {"CR": b"\r", "LF": b"\n", "CRLF": b"\r\n", "FF": b"\f", "BS": b"\b", "ESC": b"\x1b",
+           "TAB": b"\t", "NUL": b"\0", "SUB": b"\x1a", "SP": b" "}
+TOKEN = re.compile(r"<(CRLF|CR|LF|FF|BS|ESC|TAB|NUL|SUB|SP|x[0-9A-Fa-f]{2})>")
+
+
+def expand(line):
+    out, pos = bytearray(), 0
+    for m in TOKEN.finditer(line):
+        out += line[pos:m.start()].encode("cp932", errors="replace")
+        name = m.group(1)
+        out += bytes([int(name[1:], 16)]) if name.startswith("x") else MARKERS[name]
+        pos = m.end()
+    return bytes(out + line[pos:].encode("cp932", errors="replace"))
+
+
+def session_stdin(path):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    m = re.search(r"^--- stdin\n(.*?)(?=^--- |\Z)", text, re.S | re.M)
+    if not m or not m.group(1).strip("\n"):
+        return b""
+    lines = m.group(1).rstrip("\n").split("\n")
+    no_lf = lines[-1].endswith("<NOLF>")
+    if no_lf:
+        lines[-1] = lines[-1][:-len("<NOLF>")]
+    data = b"\n".join(expand(line) for line in lines)
+    return data if no_lf else data + b"\n"
+
+
+# Fault bytes of the session target: none; printer cannot be opened; cannot be written;
+# cannot be opened once; console takes 200 bytes; input unreadable after one line.
+FAULTS = [0x00, 0x01, 0x02, 0x05, 0x10, 0xA0]
+
+HAND_SESSIONS = [
+    b"1\n" * 40,                     # every answer 1: print, and a valid answer everywhere
+    b"2\n" * 40,                     # sheet on the screen, round and round
+    b"1\n" * 20 + b"3\n" * 3,
+    b"2\r\n" * 20 + b"3\r\n",        # CR LF line ends
+    b"1\n" * 10 + b"dir\n" + b"1\n" * 10,   # a pause answered with a command
+    b"1\n" * 5 + b"\x1a\n",          # Ctrl-Z line: the end of the input
+    b"0\n3\n-1\n\t2\n" + b"1\n" * 20,
+    b"1E39\n", b"\x00\n", b"\x81\n", b"+\n", b".\n",
+    b"1\n" * 30 + b"x" * 300 + b"\n" + b"1\n" * 5,
+]
+
+FIELD_ANSWERS = [
+    b"", b"3", b" 3", b"12", b"123", b"-1", b"1,", b"12x", b"+", b"-", b"\t2", b"a", b"1.",
+    b"1 500", b"2.5", b"1.5e3", b"1.5D3", b"1.5+3", b"1.5-3", b".", b"-.", b".E5", b"E5",
+    b"1.5E", b"1.5+", b"1E39", b"-1E39", b"1E-50", b"3.4028235E38", b"12345678901",
+    b"1.2.3", b"\x00", b"\x81", b"1\x1a", b"1\r\n2\n", b"abc\r\n", b"1234567890123456789\x83\x41",
+    b"\x82\xa0" * 12, b"1,2.5,text", b"9" * 12,
+]
+
+
+def main():
+    sessions_dir, out_dir = sys.argv[1], sys.argv[2]
+    session_out = os.path.join(out_dir, "session")
+    fields_out = os.path.join(out_dir, "fields")
+    os.makedirs(session_out, exist_ok=True)
+    os.makedirs(fields_out, exist_ok=True)
+    stdins = [session_stdin(os.path.join(sessions_dir, name))
+              for name in sorted(os.listdir(sessions_dir)) if name.endswith(".session")]
+    count = 0
+    for k, stdin in enumerate(stdins + HAND_SESSIONS):
+        for fault in FAULTS:
+            with open(os.path.join(session_out, f"seed-{k:03d}-{fault:02x}"), "wb") as f:
+                f.write(bytes([fault]) + stdin)
+            count += 1
+    for k, answer in enumerate(FIELD_ANSWERS):
+        # Each answer as an integer, a real and a text field, and through whole reads.
+        for selector in (0x00, 0x01, 0x02, 0x03, 0x07, 0x0B, 0x0F, 0x13):
+            with open(os.path.join(fields_out, f"seed-{k:03d}-{selector:02x}"), "wb") as f:
+                f.write(bytes([selector]) + answer)
+    print(f"seeds: {count} sessions from {len(stdins)} transcripts, "
+          f"{len(FIELD_ANSWERS) * 8} field answers")
+
+
+if __name__ == "__main__":
+    main()
