@@ -26,6 +26,9 @@ class PrinterPort {
   virtual bool Write(std::string_view bytes, std::string* error) = 0;
   // Ends the delivery (closes the file, waits for a spooler command). False on failure.
   virtual bool Close(std::string* error) = 0;
+  // True for a print spooler command, which prints what it was given when its input ends:
+  // every sheet is then a job of its own, closed (and its exit status seen) at once.
+  virtual bool TakesJobs() const { return false; }
 };
 
 class Env {

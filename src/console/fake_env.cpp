@@ -14,10 +14,15 @@ class FakePrinter : public PrinterPort {
     env_->printer.append(bytes);
     return true;
   }
-  bool Close(std::string*) override {
+  bool Close(std::string* error) override {
     ++env_->printer_closes;
+    if (env_->printer_close_fails) {
+      *error = "|lp: the command failed";
+      return false;
+    }
     return true;
   }
+  bool TakesJobs() const override { return env_->printer_takes_jobs; }
 
  private:
   FakeEnv* env_;

@@ -26,6 +26,8 @@ class FakeEnv : public Env {
   // --- faults
   bool printer_open_fails = false;
   bool printer_write_fails = false;
+  bool printer_takes_jobs = false;   // behave as a spooler command: one job a delivery
+  bool printer_close_fails = false;  // the spooler refuses the job
   bool input_unreadable = false;  // every read fails as a closed descriptor would
   long output_capacity = -1;      // bytes the console takes before it is lost; -1 unlimited
   // Bytes of input read so far (never past the current line's end).

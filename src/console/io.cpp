@@ -229,8 +229,12 @@ bool Io::CommitPrinter(std::string* error) {
   bool delivered = false;
   if (!printer_port_) printer_port_ = env_->OpenPrinter(error);
   if (printer_port_) {
+    printer_takes_jobs_ = printer_port_->TakesJobs();
     delivered = printer_port_->Write(printer_pending_, error);
-    if (!delivered) printer_port_.reset();
+    // A spooler job is closed at once, so that the sheet prints now and a command that
+    // refuses it is known while the sheet can still go to the screen.
+    if (delivered && printer_takes_jobs_) delivered = printer_port_->Close(error);
+    if (!delivered || printer_takes_jobs_) printer_port_.reset();
   }
   printer_pending_.clear();
   if (delivered) {
@@ -252,7 +256,9 @@ int Io::EndRun(RunStatus status) {
     env_->WriteError(report);
   }
   if (console_.lineOpen) env_->Write("\r\n");
-  if (printer_connected_ && printer_.lineOpen) printer_pending_ += "\r\n";
+  // The printer's last line end; a spooler would print it as a blank page of its own, so a
+  // spooler command does not get it.
+  if (printer_connected_ && printer_.lineOpen && !printer_takes_jobs_) printer_pending_ += "\r\n";
   std::string printer_error;
   CommitPrinter(&printer_error);
   if (printer_port_) printer_port_->Close(&printer_error);

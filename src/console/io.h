@@ -72,8 +72,9 @@ class Io {
   bool printer_connected() const { return printer_connected_; }
 
   // The printer collects the bytes of one sheet; CommitPrinter delivers them to the
-  // destination. When the destination cannot be opened or written, the printer's line state
-  // returns to what it was at the last commit and *error says why.
+  // destination (to a spooler command as one job, whose exit status must be 0). When the
+  // destination cannot be opened or written, the printer's line state returns to what it was
+  // at the last commit and *error says why.
   bool CommitPrinter(std::string* error);
 
   // The end of the run, the one place where it ends: the input error report (for a failed
@@ -97,6 +98,7 @@ class Io {
   std::string printer_pending_;     // bytes of the sheet not yet delivered
   RecordDevice printer_committed_;  // the printer's state at the last delivery
   std::unique_ptr<PrinterPort> printer_port_;
+  bool printer_takes_jobs_ = false;  // the destination is a spooler: one job a sheet
   bool input_ended_ = false;   // sticky end of input
   bool input_failed_ = false;  // sticky unreadable input
 };

@@ -231,6 +231,32 @@ TEST_F(IoTest, FailedPrinterDeliveryLeavesThePrinterAsItWas) {
   EXPECT_EQ(env_.printer, "\r\nKept");
 }
 
+TEST_F(IoTest, ASpoolerGetsEverySheetAsAJobOfItsOwnAndNoLoneLineEnd) {
+  std::string error;
+  env_.printer_takes_jobs = true;
+  io_.ConnectPrinter(kPrinterUnit);
+  io_.WriteRecords(kPrinterUnit, Layout("'0One',/'1'"));
+  ASSERT_TRUE(io_.CommitPrinter(&error));
+  EXPECT_EQ(env_.printer_closes, 1);  // closed at once: the sheet prints now
+  io_.WriteRecords(kPrinterUnit, Layout("'0Two',/'1'"));
+  ASSERT_TRUE(io_.CommitPrinter(&error));
+  EXPECT_EQ(io_.EndRun(io_.StopRun()), 0);
+  EXPECT_EQ(env_.printer_opens, 2);
+  EXPECT_EQ(env_.printer_closes, 2);  // no third job holding only the last line end
+  EXPECT_EQ(env_.printer, "\r\nOne\r\n\f\b \r\r\n\r\nTwo\r\n\f\b \r");
+}
+
+TEST_F(IoTest, ASpoolerThatRefusesTheJobIsAFailedDelivery) {
+  std::string error;
+  env_.printer_takes_jobs = true;
+  env_.printer_close_fails = true;
+  io_.ConnectPrinter(kPrinterUnit);
+  io_.WriteRecords(kPrinterUnit, Layout("'0One'"));
+  EXPECT_FALSE(io_.CommitPrinter(&error));
+  EXPECT_EQ(error, "|lp: the command failed");
+  EXPECT_FALSE(io_.printer().lineOpen);
+}
+
 TEST_F(IoTest, LostOutputEndsTheRunQuietlyAtTheNextRead) {
   SetInput("1\n");
   env_.output_capacity = 3;

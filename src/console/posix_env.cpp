@@ -109,6 +109,7 @@ class CommandPrinter : public PrinterPort {
     *error = name_ + ": the command failed";
     return false;
   }
+  bool TakesJobs() const override { return true; }
 
  private:
   int fd_;

@@ -60,6 +60,32 @@ TEST(PosixEnvFaultTest, PrinterDestinationsThatFail) {
   EXPECT_EQ(error, "/dev/full: No space left on device");
 }
 
+TEST(PosixEnvFaultTest, ASpoolerCommandTakesTheBytesAndReportsItsExitStatus) {
+  char folder[] = "/tmp/orifice-spooler-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::string file = std::string(folder) + "/jobs";
+  std::string error;
+  auto spooler = NewPosixEnv("|cat >> " + file)->OpenPrinter(&error);
+  ASSERT_NE(spooler, nullptr) << error;
+  EXPECT_TRUE(spooler->TakesJobs());
+  EXPECT_TRUE(spooler->Write("\r\nsheet", &error));
+  EXPECT_TRUE(spooler->Close(&error)) << error;
+  FILE* f = fopen(file.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char got[16] = {};
+  EXPECT_EQ(fread(got, 1, sizeof got, f), 7u);
+  fclose(f);
+  EXPECT_STREQ(got, "\r\nsheet");
+  unlink(file.c_str());
+  rmdir(folder);
+
+  auto refusing = NewPosixEnv("|cat > /dev/null; exit 3")->OpenPrinter(&error);
+  ASSERT_NE(refusing, nullptr);
+  EXPECT_TRUE(refusing->Write("sheet", &error));
+  EXPECT_FALSE(refusing->Close(&error));
+  EXPECT_EQ(error, "|cat > /dev/null; exit 3: the command failed");
+}
+
 TEST(PosixEnvFaultTest, APauseCommandThatCannotBeRunReturns) {
   auto env = NewPosixEnv("PRN");
   env->RunCommand("exec 2>/dev/null; /nonexistent-directory/command");

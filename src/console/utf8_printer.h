@@ -17,6 +17,7 @@ class Utf8Printer : public PrinterPort {
   bool Write(std::string_view bytes, std::string* error) override;
   // A lead byte still waiting for its trail byte is delivered as "?" first.
   bool Close(std::string* error) override;
+  bool TakesJobs() const override { return base_->TakesJobs(); }
 
  private:
   std::unique_ptr<PrinterPort> base_;
