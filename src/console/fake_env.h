@@ -13,6 +13,12 @@ class FakeEnv : public Env {
  public:
   explicit FakeEnv(std::string input = {}) : input_(std::move(input)) {}
 
+  // Replaces the input not yet read.
+  void SetInput(std::string input) {
+    input_ = std::move(input);
+    pos_ = 0;
+  }
+
   // --- what the program sent
   std::string out;              // standard output, as flushed
   std::string err;              // standard error

@@ -9,17 +9,14 @@ namespace {
 
 class IoTest : public ::testing::Test {
  protected:
-  explicit IoTest(std::string input = {}) : env_(std::move(input)), io_(&env_) {}
+  IoTest() : io_(&env_) {}
   std::string Out() {
     env_.Flush();
     std::string out = env_.out;
     env_.out.clear();
     return out;
   }
-  void SetInput(std::string input) {
-    env_.~FakeEnv();
-    new (&env_) FakeEnv(std::move(input));
-  }
+  void SetInput(std::string input) { env_.SetInput(std::move(input)); }
   FakeEnv env_;
   Io io_;
 };
