@@ -97,6 +97,7 @@ try:
     deadline = time.monotonic() + 60  # a stuck dialog, not a measurement
     answered = {}  # prompt -> the screen as it was when answered
     sent = []
+    last_line, last_answer = "", ""
     seen_dialog = False
     while time.monotonic() < deadline:
         lines = screen()
@@ -104,11 +105,20 @@ try:
             break
         last = next((l for l in reversed(lines) if l.strip()), "")
         step = next((a for a in answers if a[0] in last), None)
-        if step is None or answered.get(step[0] + last) == lines:
+        # The prompt line of the last answer, with that answer echoed behind it, is not a
+        # new question (a slow program, under the sanitizers say, may not have moved on yet).
+        echoed = bool(sent) and bool(last_answer.strip()) and last.startswith(last_line) and \
+            last[len(last_line):].strip() == last_answer.strip()
+        if step is None or echoed or answered.get(step[0] + last) == lines:
             time.sleep(0.05)
             continue
-        time.sleep(0.1)  # let the rest of the screen arrive
-        lines = screen()
+        # Let the rest of the screen arrive: wait until it stops changing.
+        while True:
+            time.sleep(0.15)
+            again = screen()
+            if again == lines or time.monotonic() > deadline:
+                break
+            lines = again
         if step[0] == "TAG No.":
             seen_dialog = True
         for name, indent, width, count, texts in step[2]:
@@ -117,6 +127,7 @@ try:
                     continue
             check_box(name, lines, indent, width, count, texts)
         answered[step[0] + last] = lines
+        last_line, last_answer = last, step[1]
         sent.append(f"{step[1]!r} at {last.strip()!r}")
         tmux("send-keys", "-t", "calc", "-l", step[1])
         tmux("send-keys", "-t", "calc", "Enter")
