@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/fake_env.h"
-#include "console/input_fields.h"
+#include "fake_env.h"
+#include "fields/input_fields.h"
 #include "console/io.h"
 #include "reference_reader.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "case/orifice_case.h"
-#include "console/fake_env.h"
+#include "fake_env.h"
 #include "console/io.h"
 #include "flow/program_flow.h"
 #include "record_rules.h"

@@ -9,29 +9,17 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "case/orifice_case.h"
-#include "console/env.h"
-#include "console/layout.h"
 #include "console/record_device.h"
 #include "console/run_status.h"
+#include "fields/input_fields.h"
+#include "fields/layout.h"
+#include "fields/record_format.h"
+#include "platform/byte_sink.h"
+#include "platform/env.h"
 
 namespace orifice {
-
-// A value taken by an output field: a real for Fw.d, an integer for Iw, a text for Aw.
-struct FieldValue {
-  FieldValue(float v) : value(v) {}
-  FieldValue(int32_t v) : value(v) {}
-  FieldValue(std::string_view v) : value(v) {}
-  FieldValue(const std::string& v) : value(std::string_view(v)) {}
-  FieldValue(const char* v) : value(std::string_view(v)) {}
-  FieldValue(const Text20& v) : value(v.view()) {}
-  std::variant<float, int32_t, std::string_view> value;
-};
-
-// Where a read field goes: an integer for Iw, a real for Fw.d, a text for Aw.
-using FieldTarget = std::variant<int32_t*, float*, Text20*>;
 
 class Io {
  public:
@@ -40,11 +28,18 @@ class Io {
   Io(const Io&) = delete;
   Io& operator=(const Io&) = delete;
 
-  // Writes the records that `layout` produces with `values` (one output statement) to unit
-  // 0 (the console) or 6 (the printer, once connected).
-  void WriteRecords(int32_t unit, const Layout& layout, std::initializer_list<FieldValue> values = {});
+  // The device of unit 0 (the console) or 6 (the printer, once connected). What the printer
+  // device is sent waits for CommitPrinter.
+  RecordDevice& Unit(int32_t unit);
+
+  // Writes the records that `layout` produces with `values` (one output statement) to `unit`.
+  void WriteRecords(int32_t unit, const Layout& layout, std::initializer_list<FieldValue> values = {}) {
+    Unit(unit).WriteRecords(layout, values);
+  }
   // Writes one list-directed record: a blank carriage control and the texts one after the other.
-  void WriteList(int32_t unit, std::initializer_list<std::string_view> texts = {});
+  void WriteList(int32_t unit, std::initializer_list<std::string_view> texts = {}) {
+    Unit(unit).WriteList(texts);
+  }
   // ESC "[2J" as one list-directed console record.
   void ClearScreen();
 
@@ -87,16 +82,29 @@ class Io {
   Env& env() { return *env_; }
 
  private:
-  RecordDevice& Device(int32_t unit);
-  void Send(int32_t unit, std::string_view record, bool prompt);
+  // The console's bytes go straight to the Env's standard output.
+  class ConsoleSink : public ByteSink {
+   public:
+    explicit ConsoleSink(Env* env) : env_(env) {}
+    void Append(std::string_view bytes) override { env_->Write(bytes); }
+
+   private:
+    Env* env_;
+  };
+  struct LineState {
+    bool lineOpen = false;
+    bool continued = false;
+  };
+
   RunStatus Pause(std::string_view text);
 
   Env* env_;
+  ConsoleSink console_sink_;
   RecordDevice console_;
+  MemorySink printer_pending_;  // bytes of the sheet not yet delivered
   RecordDevice printer_;
   bool printer_connected_ = false;
-  std::string printer_pending_;     // bytes of the sheet not yet delivered
-  RecordDevice printer_committed_;  // the printer's state at the last delivery
+  LineState printer_committed_;  // the printer's state at the last delivery
   std::unique_ptr<PrinterPort> printer_port_;
   bool printer_takes_jobs_ = false;  // the destination is a spooler: one job a sheet
   bool input_ended_ = false;   // sticky end of input

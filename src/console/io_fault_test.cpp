@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/fake_env.h"
+#include "fake_env.h"
 #include "console/io.h"
 
 namespace orifice {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/fake_env.h"
+#include "fake_env.h"
 
 namespace orifice {
 namespace {

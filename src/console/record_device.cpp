@@ -2,28 +2,36 @@
 
 namespace orifice {
 
-void SendRecord(RecordDevice* device, std::string_view record, bool prompt, std::string* out) {
+void RecordDevice::PutRecord(std::string_view record, bool prompt) {
   std::string_view text = record.empty() ? std::string_view() : record.substr(1);
   char control = record.empty() ? ' ' : record[0];
-  if (device->continued) {
+  scratch_.clear();
+  if (continued) {
     // After a prompt the whole record goes out as text, carriage control included.
-    out->push_back(control);
+    scratch_.push_back(control);
   } else {
     switch (control) {
       case '0':
-        out->append(device->lineOpen ? "\r\n\r\n" : "\r\n");
+        scratch_.append(lineOpen ? "\r\n\r\n" : "\r\n");
         break;
       case '1':
-        out->append("\r\n\f\b \r");
+        scratch_.append("\r\n\f\b \r");
         break;
       default:
-        if (device->lineOpen) out->append("\r\n");
+        if (lineOpen) scratch_.append("\r\n");
         break;
     }
   }
-  out->append(text);
-  device->lineOpen = true;
-  device->continued = prompt;
+  scratch_.append(text);
+  sink_->Append(scratch_);
+  lineOpen = true;
+  continued = prompt;
+}
+
+void RecordDevice::EndLine() {
+  if (lineOpen) sink_->Append("\r\n");
+  lineOpen = false;
+  continued = false;
 }
 
 }  // namespace orifice

@@ -30,9 +30,4 @@ std::string_view InputErrorDescription(InputError error) {
   return {};
 }
 
-bool IsConversionError(InputError error) {
-  return error == InputError::kNotInteger || error == InputError::kIntegerOverflow ||
-         error == InputError::kNotReal || error == InputError::kRealOverflow;
-}
-
 }  // namespace orifice

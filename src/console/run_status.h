@@ -4,26 +4,14 @@
 
 #include <string_view>
 
-namespace orifice {
+#include "fields/input_error.h"
 
-enum class InputError {
-  kNone,
-  kNotInteger,       // F6101
-  kIntegerOverflow,  // F6100
-  kNotReal,          // F6103
-  kRealOverflow,     // F6104
-  kEndOfInput,       // F6501: no byte at all, or a line ending in Ctrl-Z
-  kUnreadable,       // F6500: the standard input cannot be read
-  kOutputLost,       // the standard output is closed: the run ends quietly
-};
+namespace orifice {
 
 // The run-time error code of an input error ("F6101"), empty for kNone and kOutputLost.
 std::string_view InputErrorCode(InputError error);
 // The one-line description printed after "- " in the error report.
 std::string_view InputErrorDescription(InputError error);
-// True for the faults that a field conversion reports (a read with an error exit takes its
-// error branch for these); false for the end of input, an unreadable or lost console.
-bool IsConversionError(InputError error);
 
 // The state of a run: going on, stopped by the user, or ended by a failed read.
 class [[nodiscard]] RunStatus {

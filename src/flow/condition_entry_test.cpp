@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/fake_env.h"
-#include "flow/expected_console.h"
+#include "fake_env.h"
+#include "expected_console.h"
 
 namespace orifice {
 namespace {

@@ -1,15 +1,14 @@
 #include "flow/program_flow.h"
 
-#include <string>
-
-#include "flow/RCORKL/rcorkl.h"
 #include "flow/condition_entry.h"
+#include "flow/data_change.h"
 #include "flow/questions.h"
-#include "report/calculation_sheet.h"
 #include "report/notice_lines.h"
+#include "report/range_check_screen.h"
 #include "report/screen_summary.h"
+#include "report/sheet_page.h"
 #include "sizing/calculate_case.h"
-#include "sizing/range_check.h"
+#include "sizing/range_warnings.h"
 
 namespace orifice {
 namespace {
@@ -57,8 +56,8 @@ RunStatus Start(Io& io, OrificeCase& c) {
 
 RunStatus Calculate(Io& io, OrificeCase& c) {
   CalculateCase(c);
-  CheckRanges(io, c);
-  WriteScreenSummary(io, c);
+  WriteRangeCheck(io.Unit(kConsoleUnit), CheckRanges(c));
+  WriteScreenSummary(io.Unit(kConsoleUnit), c);
   return io.PauseRun();
 }
 
@@ -67,10 +66,7 @@ RunStatus ChangeData(Io& io, OrificeCase& c) {
                 c.QnavKl, c.DP, c.D20);
 }
 
-void PageEject(Io& io, int32_t unit) { io.WriteRecords(unit, Layout("'1'")); }
-
-// The sheet to the printer or the screen. A printer that cannot take the sheet gets a message
-// on the console and the sheet goes to the screen instead: nothing is lost.
+// The sheet to the printer or the screen; a sheet on the screen is followed by the key pause.
 RunStatus Report(Io& io, OrificeCase& c) {
   int32_t ReportUnit = kConsoleUnit;
   if (c.PrintChoice == 1) {
@@ -80,18 +76,9 @@ RunStatus Report(Io& io, OrificeCase& c) {
     ORIFICE_RETURN_IF_ENDED(io.PauseRun());
   }
   io.ClearScreen();
-  WriteCalculationSheet(io, c, ReportUnit);
-  PageEject(io, ReportUnit);
-  bool on_screen = ReportUnit == kConsoleUnit;
-  std::string printer_error;
-  if (!on_screen && !io.CommitPrinter(&printer_error)) {
-    WriteCalculationSheet(io, c, kConsoleUnit);
-    PageEject(io, kConsoleUnit);
-    io.WriteList(kConsoleUnit, {" プリンターに印字できません: ", printer_error});
-    io.WriteList(kConsoleUnit, {" 計算書は画面に表示しました。"});
-    on_screen = true;
+  if (DeliverSheet(io, c, ReportUnit) == SheetDestination::kScreen) {
+    ORIFICE_RETURN_IF_ENDED(io.PauseRun(" キーをどれか押して下さい。 "));
   }
-  if (on_screen) ORIFICE_RETURN_IF_ENDED(io.PauseRun(" キーをどれか押して下さい。 "));
   return RunStatus::GoOn();
 }
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "case/orifice_case.h"
-#include "console/fake_env.h"
+#include "fake_env.h"
 #include "console/io.h"
 #include "flow/program_flow.h"
 

@@ -1,6 +1,6 @@
 #include "flow/questions.h"
 
-#include "materials/ORFPIP/orfpip.h"
+#include "flow/material_list.h"
 
 namespace orifice {
 
@@ -33,7 +33,7 @@ RunStatus AskChoice(Io& io, const Layout& prompt, int32_t low, int32_t high, int
 
 RunStatus AskMaterial(Io& io, const Layout& prompt, MaterialCode* material) {
   io.ClearScreen();
-  MaterialList(io, kConsoleUnit);
+  MaterialList(io.Unit(kConsoleUnit));
   int32_t code = 0;
   ORIFICE_RETURN_IF_ENDED(AskChoice(io, prompt, SS41P, TITAN, &code));
   *material = static_cast<MaterialCode>(code);

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "materials/ORFPIP/orfpip.h"
+#include "report/material_lines.h"
 #include "report/notice_lines.h"
 #include "report/result_lines.h"
 #include "sizing/calculate_case.h"
@@ -12,8 +12,8 @@ namespace {
 
 // The box is 36 columns wide behind 18 blanks. Its title brackets only "絞り径", unlike the
 // start-up banner's; the legacy sheet has always differed there.
-void HeadingBox(Io& io, int32_t unit) {
-  io.WriteRecords(unit, Layout("'0',18X,'************************************',/"
+void HeadingBox(RecordDevice& out) {
+  out.WriteRecords(Layout("'0',18X,'************************************',/"
                                "' ',18X,'*                                  *',/"
                                "' ',18X,'*   オリフィスの「絞り径」の計算   *',/"
                                "' ',18X,'*   （液体）(基準換算)  Ver 4.61   *',/"
@@ -45,85 +45,85 @@ std::string_view FlowUnitText(FlowUnit unit) {
   }
 }
 
-void IdentificationAndConditions(Io& io, const OrificeCase& c, int32_t unit) {
-  io.WriteRecords(unit, Layout("'0',6X,'ＴＡＧ Ｎｏ：',16X,A20"), {c.TagNo});
-  io.WriteRecords(unit, Layout("' ',6X,'製　番：',21X,A20"), {c.SerialNo});
-  io.WriteRecords(unit, Layout("'0',6X,'*** 計算条件 ***',/"));
-  io.WriteRecords(unit, Layout("' ',6X,'流体名：',21X,A20"), {c.FluidName});
-  PipeMaterialLine(io, unit, c.PipeMaterial);
-  io.WriteRecords(unit, Layout("' ',6X,'オリフィスタップ：',11X,A"), {TapName(c.ITAP)});
-  OrificeMaterialLine(io, unit, c.OrificeMaterial);
+void IdentificationAndConditions(RecordDevice& out, const OrificeCase& c) {
+  out.WriteRecords(Layout("'0',6X,'ＴＡＧ Ｎｏ：',16X,A20"), {c.TagNo});
+  out.WriteRecords(Layout("' ',6X,'製　番：',21X,A20"), {c.SerialNo});
+  out.WriteRecords(Layout("'0',6X,'*** 計算条件 ***',/"));
+  out.WriteRecords(Layout("' ',6X,'流体名：',21X,A20"), {c.FluidName});
+  PipeMaterialLine(out, c.PipeMaterial);
+  out.WriteRecords(Layout("' ',6X,'オリフィスタップ：',11X,A"), {TapName(c.ITAP)});
+  OrificeMaterialLine(out, c.OrificeMaterial);
 
   // Flows entered in Kl/h are shown as entered, not as the working m3/h copies.
   std::string_view flow_unit = FlowUnitText(c.FlowUnit);
   if (!flow_unit.empty()) {
     bool in_kl = c.FlowUnit == kKilolitresPerHour;
-    io.WriteRecords(unit, Layout("' ',6X,'最大流量',21X,'Qnmax  ',F9.2,6X,A,/"
+    out.WriteRecords(Layout("' ',6X,'最大流量',21X,'Qnmax  ',F9.2,6X,A,/"
                                  "' ',6X,'平均流量',21X,'Qnav   ',F9.2,6X,A"),
                     {in_kl ? c.QnmaxKl : c.Qnmax, flow_unit, in_kl ? c.QnavKl : c.Qnav, flow_unit});
   }
 
-  io.WriteRecords(unit, Layout("' ',6X,'流体の温度',19X,'T1',7X,F7.2,6X,'(DEG-C)'"), {c.T1});
-  io.WriteRecords(unit, Layout("' ',6X,'流体の圧力',19X,'P1',6X,F8.2,6X,'(Kg/cm2-G)'"), {c.P1});
-  io.WriteRecords(unit, Layout("' ',6X,'流体の密度(使用状態)',9X,'GAMMA1',2X,F8.2,6X,'(Kg/m3)',/"
+  out.WriteRecords(Layout("' ',6X,'流体の温度',19X,'T1',7X,F7.2,6X,'(DEG-C)'"), {c.T1});
+  out.WriteRecords(Layout("' ',6X,'流体の圧力',19X,'P1',6X,F8.2,6X,'(Kg/cm2-G)'"), {c.P1});
+  out.WriteRecords(Layout("' ',6X,'流体の密度(使用状態)',9X,'GAMMA1',2X,F8.2,6X,'(Kg/m3)',/"
                                "' ',6X,'流体の密度(基準状態)',9X,'GAMMAn',2X,F8.2,6X,'(Kg/m3)'"),
                   {c.GAMMA1, c.GAMMAn});
-  io.WriteRecords(unit, Layout("' ',6X,'流体の粘度',19X,'IITA',7X,F7.4,4X,'(cP)'"), {c.IITA});
-  io.WriteRecords(unit, Layout("' ',6X,'差  圧',23X,'DP',5X,F9.2,6X,'(mmH2O)'"), {c.DP});
-  io.WriteRecords(unit, Layout("' ',6X,'管内径',23X,'D20',5X,F8.2,6X,'(mm)'"), {c.D20});
+  out.WriteRecords(Layout("' ',6X,'流体の粘度',19X,'IITA',7X,F7.4,4X,'(cP)'"), {c.IITA});
+  out.WriteRecords(Layout("' ',6X,'差  圧',23X,'DP',5X,F9.2,6X,'(mmH2O)'"), {c.DP});
+  out.WriteRecords(Layout("' ',6X,'管内径',23X,'D20',5X,F8.2,6X,'(mm)'"), {c.D20});
 }
 
-void Results(Io& io, OrificeCase& c, int32_t unit) {
-  io.WriteRecords(unit, Layout("'0',6X,'*** 計算結果 ***'"));
+void Results(RecordDevice& out, OrificeCase& c) {
+  out.WriteRecords(Layout("'0',6X,'*** 計算結果 ***'"));
   // The flow constant is printed as a fixed text, not as the value the calculation uses.
-  io.WriteRecords(unit, Layout("'0',6X,'計算定数',33X,'0.012522'"));
-  io.WriteRecords(unit, Layout("' ',6X,'AB**2',24X,'AB2 ',7X,F8.5"), {c.AB2});
-  BetaLine(io, unit, c.BETA);
-  io.WriteRecords(unit, Layout("' ',6X,'絞り比(=m)',19X,'BETA**2',4X,F8.5"), {c.BETA2});
+  out.WriteRecords(Layout("'0',6X,'計算定数',33X,'0.012522'"));
+  out.WriteRecords(Layout("' ',6X,'AB**2',24X,'AB2 ',7X,F8.5"), {c.AB2});
+  BetaLine(out, c.BETA);
+  out.WriteRecords(Layout("' ',6X,'絞り比(=m)',19X,'BETA**2',4X,F8.5"), {c.BETA2});
 
   // C and E of vena contracta taps and the check flow exist only for the sheet.
   CompleteSheetValues(c);
 
-  io.WriteRecords(unit, Layout("' ',6X,'流出係数（Ｃ）',15X,'C',10X,F8.5,/"
+  out.WriteRecords(Layout("' ',6X,'流出係数（Ｃ）',15X,'C',10X,F8.5,/"
                                "' ',6X,'近寄り速度係数（Ｅ）',9X,'E',10X,F8.5"),
                   {c.C, c.E});
-  io.WriteRecords(unit, Layout("' ',6X,'流量係数',21X,'ALPHA',6X,F8.5"), {c.ALPHA});
-  DtLine(io, unit, c.Dt);
-  BoreLines(io, unit, c.dt, c.d20);
+  out.WriteRecords(Layout("' ',6X,'流量係数',21X,'ALPHA',6X,F8.5"), {c.ALPHA});
+  DtLine(out, c.Dt);
+  BoreLines(out, c.dt, c.d20);
   // Corner and flange taps sit at the plate: their XU and XD are not results of the case.
   if (c.ITAP == kDAndDHalfTaps || c.ITAP == kVenaContractaTaps) {
-    io.WriteRecords(unit, Layout("' ',6X,'タップ位置（上流側）',9X,'XU',6X,F9.3,5X,'(mm)',/"
+    out.WriteRecords(Layout("' ',6X,'タップ位置（上流側）',9X,'XU',6X,F9.3,5X,'(mm)',/"
                                  "' ',6X,'          （下流側）',9X,'XD',6X,F9.3,5X,'(mm)'"),
                     {c.XU, c.XD});
   }
-  io.WriteRecords(unit, Layout("' ',6X,'圧力損失',21X,'PL',6X,F9.3,5X,'(mmH2O)'"), {c.PL});
-  ReynoldsLines(io, unit, c.REDmax, c.REDav);
+  out.WriteRecords(Layout("' ',6X,'圧力損失',21X,'PL',6X,F9.3,5X,'(mmH2O)'"), {c.PL});
+  ReynoldsLines(out, c.REDmax, c.REDav);
 }
 
 // Qcal is in m3/h; under the Kl/h label the same number is shown unconverted.
-void CheckFlow(Io& io, const OrificeCase& c, int32_t unit) {
+void CheckFlow(RecordDevice& out, const OrificeCase& c) {
   std::string_view flow_unit = FlowUnitText(c.FlowUnit);
   if (flow_unit.empty()) return;
-  io.WriteRecords(unit, Layout("'0',6X,'計算流量（計算値）',11X,'Qcal',4X,F9.3,5X,A,/"
+  out.WriteRecords(Layout("'0',6X,'計算流量（計算値）',11X,'Qcal',4X,F9.3,5X,A,/"
                                "' ',6X,'Qcal=0.012522*AB2*Dt*Dt',/"
                                "' ',10X,'*SQRT(DP*GAMMA1)/GAMMAn',/"),
                   {c.Qcal, flow_unit});
 }
 
-void AreaExpansionFactors(Io& io, const OrificeCase& c, int32_t unit) {
-  io.WriteRecords(unit, Layout("' ',6X,'面積膨張係数（配管）',9X,'E1',9X,F9.6,/"
+void AreaExpansionFactors(RecordDevice& out, const OrificeCase& c) {
+  out.WriteRecords(Layout("' ',6X,'面積膨張係数（配管）',9X,'E1',9X,F9.6,/"
                                "' ',12X,'      （オリフィス）',3X,'E2',9X,F9.6,/"),
                   {c.E1, c.E2});
 }
 
 }  // namespace
 
-void WriteCalculationSheet(Io& io, OrificeCase& c, int32_t unit) {
-  HeadingBox(io, unit);
-  IdentificationAndConditions(io, c, unit);
-  Results(io, c, unit);
-  CheckFlow(io, c, unit);
-  AreaExpansionFactors(io, c, unit);
+void WriteCalculationSheet(RecordDevice& out, OrificeCase& c) {
+  HeadingBox(out);
+  IdentificationAndConditions(out, c);
+  Results(out, c);
+  CheckFlow(out, c);
+  AreaExpansionFactors(out, c);
 }
 
 }  // namespace orifice

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "console/fake_env.h"
 #include "deployment.h"
-#include "report/expected_lines.h"
+#include "expected_lines.h"
+#include "fake_env.h"
+#include "platform/byte_sink.h"
+#include "report/sheet_page.h"
 
 namespace orifice {
 namespace {
@@ -169,12 +171,12 @@ std::vector<std::string> ExpectedSheet(const SheetTexts& t) {
   return s;
 }
 
+// The sheet on a fresh device of its own, in memory.
 std::string SheetOnScreen(OrificeCase& c) {
-  FakeEnv env;
-  Io io(&env);
-  WriteCalculationSheet(io, c, kConsoleUnit);
-  env.Flush();
-  return env.out;
+  MemorySink sink;
+  RecordDevice out(&sink);
+  WriteCalculationSheet(out, c);
+  return sink.bytes;
 }
 
 void ExpectSheet(const std::string& bytes, const SheetTexts& t, const std::string& what) {
@@ -325,9 +327,6 @@ TEST(CalculationSheetTest, StoresTheSheetValuesInTheCase) {
   EXPECT_NEAR(c.Qcal, 31.305f, 1e-5f);
 }
 
-// A page eject record, as the program flow writes it after each sheet.
-void PageEject(Io& io, int32_t unit) { io.WriteRecords(unit, Layout("'1'")); }
-
 size_t LineEnds(std::string_view bytes) {
   size_t n = 0;
   for (size_t pos = bytes.find("\r\n"); pos != std::string_view::npos; pos = bytes.find("\r\n", pos + 2)) ++n;
@@ -347,7 +346,7 @@ TEST(CalculationSheetTest, OnThePrinterTakes52LinesOr54WithTapPositions) {
     FakeEnv env;
     Io io(&env);
     io.ConnectPrinter(kPrinterUnit);
-    WriteCalculationSheet(io, c, kPrinterUnit);
+    WriteCalculationSheet(io.Unit(kPrinterUnit), c);
     std::string error;
     ASSERT_TRUE(io.CommitPrinter(&error)) << error;
     env.Flush();
@@ -367,13 +366,13 @@ TEST(CalculationSheetTest, ASecondSheetOnThePrinterBeginsWithTwoLineEnds) {
   FakeEnv env;
   Io io(&env);
   io.ConnectPrinter(kPrinterUnit);
-  WriteCalculationSheet(io, c, kPrinterUnit);
-  PageEject(io, kPrinterUnit);
+  WriteCalculationSheet(io.Unit(kPrinterUnit), c);
+  PageEject(io.Unit(kPrinterUnit));
   std::string error;
   ASSERT_TRUE(io.CommitPrinter(&error)) << error;
   std::string first = env.printer;
-  WriteCalculationSheet(io, c, kPrinterUnit);
-  PageEject(io, kPrinterUnit);
+  WriteCalculationSheet(io.Unit(kPrinterUnit), c);
+  PageEject(io.Unit(kPrinterUnit));
   ASSERT_TRUE(io.CommitPrinter(&error)) << error;
 
   // The eject: CR LF FF BS SP CR after the last record of the sheet.

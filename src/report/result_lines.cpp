@@ -5,25 +5,25 @@ namespace orifice {
 // The labels are full-width: each character takes two columns, so the blank runs that follow
 // them are what brings every symbol to column 36.
 
-void DtLine(Io& io, int32_t unit, float Dt) {
-  io.WriteRecords(unit, Layout("' ',6X,'管内径（使用状態）',11X,'Dt',6X,F9.3,5X,'(mm)'"), {Dt});
+void DtLine(RecordDevice& out, float Dt) {
+  out.WriteRecords(Layout("' ',6X,'管内径（使用状態）',11X,'Dt',6X,F9.3,5X,'(mm)'"), {Dt});
 }
 
-void BoreLines(Io& io, int32_t unit, float dt, float d20) {
+void BoreLines(RecordDevice& out, float dt, float d20) {
   // The 20 deg C label holds the half-width "20 DEG-C" inside full-width parentheses (18
   // columns, as the one above); its three-letter symbol takes one blank from the gap after it.
-  io.WriteRecords(unit, Layout("' ',6X,'絞り径（使用状態）',11X,'dt',6X,F9.3,5X,'(mm)',/"
+  out.WriteRecords(Layout("' ',6X,'絞り径（使用状態）',11X,'dt',6X,F9.3,5X,'(mm)',/"
                                "' ',6X,'絞り径（20 DEG-C）',11X,'d20',5X,F9.3,5X,'(mm)'"),
                   {dt, d20});
 }
 
-void BetaLine(Io& io, int32_t unit, float BETA) {
-  io.WriteRecords(unit, Layout("' ',6X,'絞り直径比',19X,'BETA',7X,F8.5"), {BETA});
+void BetaLine(RecordDevice& out, float BETA) {
+  out.WriteRecords(Layout("' ',6X,'絞り直径比',19X,'BETA',7X,F8.5"), {BETA});
 }
 
-void ReynoldsLines(Io& io, int32_t unit, float REDmax, float REDav) {
+void ReynoldsLines(RecordDevice& out, float REDmax, float REDav) {
   // The second label is indented by twelve blanks so that its bracket stands under the first.
-  io.WriteRecords(unit, Layout("' ',6X,'レイノルズ数（最大流量時）',3X,'RED',1X,F11.1,/"
+  out.WriteRecords(Layout("' ',6X,'レイノルズ数（最大流量時）',3X,'RED',1X,F11.1,/"
                                "' ',6X,'            （平均流量時）',3X,'RED',1X,F11.1"),
                   {REDmax, REDav});
 }

@@ -4,13 +4,13 @@
 
 namespace orifice {
 
-void WriteScreenSummary(Io& io, const OrificeCase& c) {
-  io.WriteList(kConsoleUnit);  // one empty line below the range check
-  DtLine(io, kConsoleUnit, c.Dt);
-  BoreLines(io, kConsoleUnit, c.dt, c.d20);
-  BetaLine(io, kConsoleUnit, c.BETA);
-  ReynoldsLines(io, kConsoleUnit, c.REDmax, c.REDav);
-  io.WriteList(kConsoleUnit);  // the pause that follows stands after one empty line
+void WriteScreenSummary(RecordDevice& console, const OrificeCase& c) {
+  console.WriteList();  // one empty line below the range check
+  DtLine(console, c.Dt);
+  BoreLines(console, c.dt, c.d20);
+  BetaLine(console, c.BETA);
+  ReynoldsLines(console, c.REDmax, c.REDav);
+  console.WriteList();  // the pause that follows stands after one empty line
 }
 
 }  // namespace orifice

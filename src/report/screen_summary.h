@@ -2,11 +2,11 @@
 #pragma once
 
 #include "case/orifice_case.h"
-#include "console/io.h"
+#include "console/record_device.h"
 
 namespace orifice {
 
-// An empty record, DtLine, BoreLines, BetaLine, ReynoldsLines and an empty record, to the console.
-void WriteScreenSummary(Io& io, const OrificeCase& c);
+// An empty record, DtLine, BoreLines, BetaLine, ReynoldsLines and an empty record, to `console`.
+void WriteScreenSummary(RecordDevice& console, const OrificeCase& c);
 
 }  // namespace orifice

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/fake_env.h"
-#include "report/expected_lines.h"
+#include "expected_lines.h"
+#include "platform/byte_sink.h"
 
 namespace orifice {
 namespace {
@@ -27,9 +27,9 @@ const SummaryCase kSummaryCases[] = {
 
 TEST(ScreenSummaryTest, WritesTheMainResultsInTheirColumnsBelowTheRangeCheck) {
   for (const SummaryCase& s : kSummaryCases) {
-    FakeEnv env;
-    Io io(&env);
-    io.WriteList(kConsoleUnit, {" range check box"});  // the line the summary follows
+    MemorySink sink;
+    RecordDevice console(&sink);
+    console.WriteList({" range check box"});  // the line the summary follows
     OrificeCase c;
     c.Dt = s.Dt;
     c.dt = s.dt;
@@ -37,8 +37,7 @@ TEST(ScreenSummaryTest, WritesTheMainResultsInTheirColumnsBelowTheRangeCheck) {
     c.BETA = s.BETA;
     c.REDmax = s.REDmax;
     c.REDav = s.REDav;
-    WriteScreenSummary(io, c);
-    env.Flush();
+    WriteScreenSummary(console, c);
 
     std::vector<std::string> expected = {
         " range check box",  // a list-directed text item keeps its leading blank
@@ -51,21 +50,20 @@ TEST(ScreenSummaryTest, WritesTheMainResultsInTheirColumnsBelowTheRangeCheck) {
         Line({{19, "（平均流量時）"}, {36, "RED"}, {40, s.REDav_text}}),
         "",
     };
-    EXPECT_EQ(PrintedLines(env.out), expected) << s.Dt_text;
+    EXPECT_EQ(PrintedLines(sink.bytes), expected) << s.Dt_text;
     // The final empty record leaves its line open for the pause to end.
-    EXPECT_TRUE(io.console().lineOpen);
+    EXPECT_TRUE(console.lineOpen);
   }
 }
 
 TEST(ScreenSummaryTest, LabelsAreFullWidthShiftJis) {
   // Column counting rests on the labels being two bytes a character: check one label's bytes.
-  FakeEnv env;
-  Io io(&env);
+  MemorySink sink;
+  RecordDevice console(&sink);
   OrificeCase c;
-  WriteScreenSummary(io, c);
-  env.Flush();
+  WriteScreenSummary(console, c);
   // "管内径" in Shift-JIS, right after the empty record's line end and six blanks.
-  EXPECT_EQ(env.out.substr(0, 14), "\r\n      \x8a\xc7\x93\xe0\x8c\x61");
+  EXPECT_EQ(sink.bytes.substr(0, 14), "\r\n      \x8a\xc7\x93\xe0\x8c\x61");
 }
 
 }  // namespace

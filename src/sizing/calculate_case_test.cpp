@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/fake_env.h"
-#include "sizing/range_check.h"
+#include "sizing/range_warnings.h"
 #include "sizing/vena_contracta.h"
 
 namespace orifice {
@@ -207,19 +206,13 @@ TEST(CompleteSheetValuesTest, CheckFlowReproducesTheMaximumFlow) {
         }
 }
 
-std::string RangeCheckOf(const OrificeCase& c) {
-  FakeEnv env;
-  Io io(&env);
-  CheckRanges(io, c);
-  env.Flush();
-  return env.out;
+bool Warns(const OrificeCase& c, RangeTest test) {
+  for (const RangeWarning& w : CheckRanges(c))
+    if (w.test == test) return true;
+  return false;
 }
 
 TEST(CalculateCaseTest, CasesWithoutARealResultRunOnAndAreFlagged) {
-  const std::string kReynolds = "\r\n\r\n      Red(\xDA\xB2\xC9\xD9\xBD\xDE\xA5\xBD\xB3)";
-  const std::string kBeta = "\r\n\r\n      BETA ";
-  const std::string kVenaBeta = "\r\n\r\n      Beta ";
-  const std::string kVenaReynolds = "\r\n\r\n      レイノズル数";
   // An average flow so small that REDav is cut to 0.
   for (TapType ITAP : {kCornerTaps, kDAndDHalfTaps, kFlangeTaps}) {
     OrificeCase c = Water(ITAP);
@@ -229,18 +222,16 @@ TEST(CalculateCaseTest, CasesWithoutARealResultRunOnAndAreFlagged) {
     EXPECT_EQ(c.REDav, 0.0f);
     EXPECT_TRUE(std::isnan(c.BETA)) << ITAP;
     EXPECT_TRUE(std::isnan(c.dt)) << ITAP;
-    std::string out = RangeCheckOf(c);
-    EXPECT_NE(out.find(kReynolds), std::string::npos) << ITAP;
-    EXPECT_NE(out.find(ITAP == kCornerTaps ? "\r\n\r\n       BETA " : kBeta), std::string::npos);
+    EXPECT_TRUE(Warns(c, RangeTest::kW5Reynolds)) << ITAP;
+    EXPECT_TRUE(Warns(c, ITAP == kCornerTaps ? RangeTest::kW3CornerBeta : RangeTest::kW4Beta)) << ITAP;
   }
   OrificeCase v = Water(kVenaContractaTaps);
   v.Qnav = 1e-3f;
   CalculateCase(v);
   CompleteSheetValues(v);
   EXPECT_TRUE(std::isinf(v.ALPHA));
-  std::string out = RangeCheckOf(v);
-  EXPECT_NE(out.find(kVenaBeta), std::string::npos);
-  EXPECT_NE(out.find(kVenaReynolds), std::string::npos);
+  EXPECT_TRUE(Warns(v, RangeTest::kV2Beta));
+  EXPECT_TRUE(Warns(v, RangeTest::kV3Reynolds));
 
   // A pipe far too small for the flow: vena contracta passes end above BETA2 = 1.
   OrificeCase s = Water(kVenaContractaTaps, 20);
@@ -252,7 +243,7 @@ TEST(CalculateCaseTest, CasesWithoutARealResultRunOnAndAreFlagged) {
   CompleteSheetValues(s);
   EXPECT_GT(s.BETA2, 1.0f);
   EXPECT_TRUE(std::isnan(s.E));
-  EXPECT_NE(RangeCheckOf(s).find(kVenaBeta), std::string::npos);
+  EXPECT_TRUE(Warns(s, RangeTest::kV2Beta));
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+# The source lists of the program, named file by file so that nothing joins the library by
+# accident (a program's main, a test, a helper of the tests). ORIFICE_ROOT is the project's
+# root; the fuzz build includes this file too.
+
+# The library: every part of the program but the programs' main, by layer from the bottom.
+set(ORIFICE_LIBRARY_SOURCES
+  # case
+  # materials
+  src/materials/expansion_tables.cpp
+  src/materials/material_catalogue.cpp
+  # sizing
+  src/sizing/calculate_case.cpp
+  src/sizing/discharge_coefficient.cpp
+  src/sizing/range_warnings.cpp
+  src/sizing/vena_contracta.cpp
+  # fields
+  src/fields/decimal_expansion.cpp
+  src/fields/input_fields.cpp
+  src/fields/output_fields.cpp
+  src/fields/record_format.cpp
+  # platform
+  src/platform/posix_env.cpp
+  src/platform/utf8_console.cpp
+  src/platform/utf8_printer.cpp
+  src/platform/utf8_transcode.cpp
+  # console
+  src/console/io.cpp
+  src/console/record_device.cpp
+  src/console/run_status.cpp
+  # report
+  src/report/calculation_sheet.cpp
+  src/report/material_lines.cpp
+  src/report/notice_lines.cpp
+  src/report/range_check_screen.cpp
+  src/report/result_lines.cpp
+  src/report/screen_summary.cpp
+  src/report/sheet_page.cpp
+  # flow
+  src/flow/condition_entry.cpp
+  src/flow/data_change.cpp
+  src/flow/material_list.cpp
+  src/flow/program_flow.cpp
+  src/flow/questions.cpp
+  # app (the command line; main itself is the program's)
+  src/app/command_line.cpp
+)
+
+# The calculator's main.
+set(ORIFICE_MAIN_SOURCE src/app/main.cpp)
+
+# What the tests share: the in-memory platform with faults, expected-output builders.
+set(ORIFICE_TEST_SUPPORT_SOURCES
+  tests/support/fake_env.cpp
+)
+
+# The unit tests, beside the code they test.
+set(ORIFICE_TEST_SOURCES
+  src/app/command_line_test.cpp
+  src/console/io_fault_test.cpp
+  src/console/io_test.cpp
+  src/fields/input_fields_test.cpp
+  src/fields/output_fields_test.cpp
+  src/flow/condition_entry_test.cpp
+  src/flow/data_change_test.cpp
+  src/flow/material_list_test.cpp
+  src/flow/program_flow_fault_test.cpp
+  src/materials/expansion_tables_test.cpp
+  src/platform/posix_env_fault_test.cpp
+  src/platform/utf8_columns_test.cpp
+  src/platform/utf8_console_test.cpp
+  src/platform/utf8_transcode_test.cpp
+  src/report/calculation_sheet_test.cpp
+  src/report/material_lines_test.cpp
+  src/report/range_check_screen_test.cpp
+  src/report/screen_summary_test.cpp
+  src/sizing/calculate_case_test.cpp
+  src/sizing/discharge_coefficient_test.cpp
+  src/sizing/range_warnings_test.cpp
+  src/sizing/reference_cases_test.cpp
+  src/sizing/vena_contracta_test.cpp
+)
+
+list(TRANSFORM ORIFICE_LIBRARY_SOURCES PREPEND ${ORIFICE_ROOT}/)
+list(TRANSFORM ORIFICE_MAIN_SOURCE PREPEND ${ORIFICE_ROOT}/)
+list(TRANSFORM ORIFICE_TEST_SUPPORT_SOURCES PREPEND ${ORIFICE_ROOT}/)
+list(TRANSFORM ORIFICE_TEST_SOURCES PREPEND ${ORIFICE_ROOT}/)

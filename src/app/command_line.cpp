@@ -1,0 +1,62 @@
+#include "app/command_line.h"
+
+namespace orifice {
+namespace {
+
+// ASCII only: it must read the same on any terminal, whatever its encoding.
+constexpr std::string_view kUsage =
+    "Usage: orifice [--utf8]\n"
+    "       orifice --help | --version\n"
+    "\n"
+    "Sizes the bore of an orifice plate for a liquid flow stated at a reference\n"
+    "state (version 4.61). The dialog runs on the console; the calculation sheet\n"
+    "goes to the printer or to the screen, as the first question decides.\n"
+    "\n"
+    "  --utf8     talk UTF-8 to the terminal instead of Shift-JIS: the screens are\n"
+    "             converted on their way out and typed lines on their way in; the\n"
+    "             columns stay aligned (a full-width character is two columns wide)\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the program name and version and exit\n"
+    "\n"
+    "Without --utf8 the console is Shift-JIS, byte for byte. Answer a pause with an\n"
+    "empty line to go on, or with a command line to run it first. The printer\n"
+    "destination and its encoding are fixed when the program is built; see\n"
+    "docs/terminal-and-printer.md.\n";
+
+constexpr std::string_view kVersion = "orifice 4.61\n";
+
+CommandLine Misuse(std::string text) {
+  CommandLine command_line;
+  command_line.action = CommandLine::Action::kMisuse;
+  command_line.message = "orifice: " + text + "\nTry 'orifice --help' for more information.\n";
+  return command_line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
+  CommandLine command_line;
+  bool options_ended = false;
+  for (std::string_view argument : arguments) {
+    if (!options_ended && argument == "--") {
+      options_ended = true;
+    } else if (options_ended || argument.empty() || argument[0] != '-' || argument == "-") {
+      return Misuse("unexpected argument '" + std::string(argument) + "'; the program takes none");
+    } else if (argument == "--utf8") {
+      command_line.utf8_console = true;
+    } else if (argument == "--help") {
+      command_line.action = CommandLine::Action::kHelp;
+      command_line.message = kUsage;
+      return command_line;
+    } else if (argument == "--version") {
+      command_line.action = CommandLine::Action::kVersion;
+      command_line.message = kVersion;
+      return command_line;
+    } else {
+      return Misuse("unknown option '" + std::string(argument) + "'");
+    }
+  }
+  return command_line;
+}
+
+}  // namespace orifice

@@ -1,0 +1,67 @@
+#include "app/command_line.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace orifice {
+namespace {
+
+using Action = CommandLine::Action;
+
+TEST(CommandLineTest, ChoosesWhatTheRunDoes) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    Action action;
+    bool utf8;
+    std::string_view message_holds;  // a part of the message, empty for none
+  } cases[] = {
+      {{}, Action::kRun, false, ""},
+      {{"--utf8"}, Action::kRun, true, ""},
+      {{"--utf8", "--utf8"}, Action::kRun, true, ""},
+      {{"--utf8", "--"}, Action::kRun, true, ""},
+      {{"--help"}, Action::kHelp, false, "Usage: orifice [--utf8]"},
+      {{"--utf8", "--help"}, Action::kHelp, true, "--version"},
+      {{"--help", "--bogus"}, Action::kHelp, false, "Usage:"},
+      {{"--version"}, Action::kVersion, false, "orifice 4.61\n"},
+      {{"--bogus"}, Action::kMisuse, false, "orifice: unknown option '--bogus'\n"},
+      {{"--bogus", "--help"}, Action::kMisuse, false, "unknown option '--bogus'"},
+      {{"--utf8=yes"}, Action::kMisuse, true, "unknown option '--utf8=yes'"},
+      {{"-u"}, Action::kMisuse, false, "unknown option '-u'"},
+      {{"PRN"}, Action::kMisuse, false, "unexpected argument 'PRN'"},
+      {{"-"}, Action::kMisuse, false, "unexpected argument '-'"},
+      {{""}, Action::kMisuse, false, "unexpected argument ''"},
+      {{"--", "--help"}, Action::kMisuse, false, "unexpected argument '--help'"},
+  };
+  for (const Case& c : cases) {
+    CommandLine command_line = ParseCommandLine(c.arguments);
+    std::string shown = testing::PrintToString(c.arguments);
+    EXPECT_EQ(command_line.action, c.action) << shown;
+    if (c.action == Action::kRun) {
+      EXPECT_EQ(command_line.utf8_console, c.utf8) << shown;
+      EXPECT_EQ(command_line.message, "") << shown;
+    } else {
+      EXPECT_NE(command_line.message.find(c.message_holds), std::string::npos)
+          << shown << ": " << command_line.message;
+    }
+    if (c.action == Action::kMisuse) {
+      EXPECT_NE(command_line.message.find("Try 'orifice --help'"), std::string::npos) << shown;
+    }
+  }
+}
+
+TEST(CommandLineTest, HelpFitsOneScreenInAscii) {
+  std::string help = ParseCommandLine(std::vector<std::string_view>{"--help"}).message;
+  int lines = 0;
+  size_t start = 0;
+  for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+    ++lines;
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+  }
+  EXPECT_EQ(start, help.size()) << "the help ends with a line end";
+  EXPECT_LE(lines, 24);
+  for (char ch : help) EXPECT_LT(static_cast<unsigned char>(ch), 0x80);
+}
+
+}  // namespace
+}  // namespace orifice

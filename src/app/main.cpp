@@ -1,0 +1,63 @@
+// The orifice bore calculator: one run, from the banner to the stop.
+#include <signal.h>
+#include <stdio.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "case/orifice_case.h"
+#include "console/io.h"
+#include "platform/posix_env.h"
+#include "platform/utf8_console.h"
+#include "platform/utf8_printer.h"
+#include "platform/utf8_transcode.h"
+#include "deployment.h"
+#include "app/command_line.h"
+#include "flow/program_flow.h"
+
+namespace {
+
+// Prints a message of the command line; a help that cannot be written is a failure.
+int Print(FILE* stream, std::string_view text, int status) {
+  fwrite(text.data(), 1, text.size(), stream);
+  bool written = fflush(stream) == 0;
+  return status == 0 && !written ? 1 : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  orifice::CommandLine command_line = orifice::ParseCommandLine(arguments);
+  switch (command_line.action) {
+    case orifice::CommandLine::Action::kHelp:
+    case orifice::CommandLine::Action::kVersion:
+      return Print(stdout, command_line.message, 0);
+    case orifice::CommandLine::Action::kMisuse:
+      return Print(stderr, command_line.message, orifice::kMisuseExitStatus);
+    case orifice::CommandLine::Action::kRun:
+      break;
+  }
+  constexpr bool kUtf8Printer =
+      orifice::deployment::kPrinterEncoding == orifice::deployment::PrinterEncoding::kUtf8;
+  if ((command_line.utf8_console || kUtf8Printer) && !orifice::ShiftJisConversionAvailable()) {
+    return Print(stderr, "orifice: the C library cannot convert between CP932 and UTF-8\n",
+                 orifice::kMisuseExitStatus);
+  }
+
+  // A closed pipe shows up as a failed write, which ends the run quietly.
+  signal(SIGPIPE, SIG_IGN);
+  // The platform, then the printer's encoding, then the console's: each layer converts only
+  // the device it is about.
+  std::unique_ptr<orifice::Env> posix = orifice::NewPosixEnv(orifice::deployment::kPrinter);
+  orifice::Env* env = posix.get();
+  std::unique_ptr<orifice::Utf8PrinterEnv> printer;
+  if (kUtf8Printer) env = (printer = std::make_unique<orifice::Utf8PrinterEnv>(env)).get();
+  std::unique_ptr<orifice::Utf8Console> console;
+  if (command_line.utf8_console) env = (console = std::make_unique<orifice::Utf8Console>(env)).get();
+
+  orifice::Io io(env);
+  orifice::OrificeCase c;
+  return io.EndRun(orifice::RunCalculator(io, c));
+}

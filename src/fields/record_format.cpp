@@ -1,0 +1,73 @@
+#include "fields/record_format.h"
+
+#include "fields/output_fields.h"
+
+namespace orifice {
+namespace {
+
+void AppendLiteral(const LayoutItem& item, std::string* record) {
+  if (!item.doubled_quotes) {
+    record->append(item.text);
+    return;
+  }
+  for (size_t i = 0; i < item.text.size(); ++i) {
+    record->push_back(item.text[i]);
+    if (item.text[i] == '\'') ++i;  // '' stands for one quote
+  }
+}
+
+void AppendField(const LayoutItem& item, const FieldValue& value, std::string* record) {
+  if (auto* real = std::get_if<float>(&value.value)) {
+    *record += FormatReal(*real, item.width, item.decimals);
+  } else if (auto* integer = std::get_if<int32_t>(&value.value)) {
+    *record += FormatInteger(*integer, item.width);
+  } else {
+    std::string_view text = std::get<std::string_view>(value.value);
+    *record += FormatText(text, item.width == 0 ? static_cast<int>(text.size()) : item.width);
+  }
+}
+
+}  // namespace
+
+void FormatRecords(const Layout& layout, std::span<const FieldValue> values, RecordSink& sink) {
+  std::string record;
+  size_t pending_blanks = 0;  // nX not yet placed: blanks at the end of a record are not sent
+  auto next_value = values.begin();
+  for (const LayoutItem& item : layout) {
+    if (item.is_field() && next_value == values.end()) break;
+    switch (item.kind) {
+      case LayoutItem::kBlanks:
+        pending_blanks += item.width;
+        break;
+      case LayoutItem::kText:
+        record.append(pending_blanks, ' ');
+        pending_blanks = 0;
+        AppendLiteral(item, &record);
+        break;
+      case LayoutItem::kInteger:
+      case LayoutItem::kReal:
+      case LayoutItem::kAlpha:
+        record.append(pending_blanks, ' ');
+        pending_blanks = 0;
+        AppendField(item, *next_value++, &record);
+        break;
+      case LayoutItem::kNextRecord:
+        sink.PutRecord(record, false);
+        record.clear();
+        pending_blanks = 0;
+        break;
+      case LayoutItem::kPrompt:
+      case LayoutItem::kBlankNull:
+        break;
+    }
+  }
+  sink.PutRecord(record, layout.is_prompt());
+}
+
+void FormatList(std::span<const std::string_view> texts, RecordSink& sink) {
+  std::string record = " ";
+  for (std::string_view text : texts) record.append(text);
+  sink.PutRecord(record, false);
+}
+
+}  // namespace orifice

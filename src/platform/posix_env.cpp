@@ -1,0 +1,218 @@
+#include "platform/posix_env.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string_view>
+
+extern char** environ;
+
+namespace orifice {
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes, int* error_number) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      *error_number = errno;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Starts /bin/sh -c command_line with its standard input from `stdin_fd` (or inherited when
+// -1). Returns the child's pid, or -1.
+pid_t SpawnShell(const std::string& command_line, int stdin_fd, int close_fd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (stdin_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, stdin_fd, 0);
+    posix_spawn_file_actions_addclose(&actions, stdin_fd);
+  }
+  if (close_fd >= 0) posix_spawn_file_actions_addclose(&actions, close_fd);
+  // The program ignores SIGPIPE for itself; the command gets the default back.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  const char* argv[] = {"sh", "-c", command_line.c_str(), nullptr};
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return rc == 0 ? pid : -1;
+}
+
+void Wait(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+class FilePrinter : public PrinterPort {
+ public:
+  FilePrinter(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~FilePrinter() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Write(std::string_view bytes, std::string* error) override {
+    int error_number = 0;
+    if (WriteAll(fd_, bytes, &error_number)) return true;
+    *error = name_ + ": " + strerror(error_number);
+    return false;
+  }
+  bool Close(std::string* error) override {
+    int rc = ::close(fd_);
+    fd_ = -1;
+    if (rc == 0) return true;
+    *error = name_ + ": " + strerror(errno);
+    return false;
+  }
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+class CommandPrinter : public PrinterPort {
+ public:
+  CommandPrinter(int fd, pid_t pid, std::string name) : fd_(fd), pid_(pid), name_(std::move(name)) {}
+  ~CommandPrinter() override {
+    std::string ignored;
+    Close(&ignored);
+  }
+  bool Write(std::string_view bytes, std::string* error) override {
+    int error_number = 0;
+    if (WriteAll(fd_, bytes, &error_number)) return true;
+    *error = name_ + ": " + strerror(error_number);
+    return false;
+  }
+  bool Close(std::string* error) override {
+    if (fd_ < 0) return true;
+    ::close(fd_);
+    fd_ = -1;
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    *error = name_ + ": the command failed";
+    return false;
+  }
+  bool TakesJobs() const override { return true; }
+
+ private:
+  int fd_;
+  pid_t pid_;
+  std::string name_;
+};
+
+class PosixEnv : public Env {
+ public:
+  explicit PosixEnv(std::string printer) : printer_(std::move(printer)) {}
+  ~PosixEnv() override { Flush(); }
+
+  LineStatus ReadLine(InputLine* line) override {
+    line->bytes.clear();
+    line->last_byte = 0;
+    bool any = false;
+    bool pending_cr = false;  // a CR that belongs to the line end if LF follows
+    while (true) {
+      char c;
+      // One byte at a time: nothing past the line end is taken from a pipe, so a command run
+      // from a pause reads the rest of the input.
+      ssize_t n = ::read(0, &c, 1);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return LineStatus::kError;
+      }
+      if (n == 0) break;
+      any = true;
+      if (c == '\n') return LineStatus::kLine;
+      if (pending_cr) Keep(line, '\r');
+      pending_cr = c == '\r';
+      if (!pending_cr) Keep(line, c);
+    }
+    if (!any) return LineStatus::kEnd;
+    if (pending_cr) Keep(line, '\r');
+    return LineStatus::kLine;
+  }
+
+  void Write(std::string_view bytes) override {
+    if (lost_) return;
+    buffer_.append(bytes);
+    if (buffer_.size() >= 1 << 16) Flush();
+  }
+
+  void Flush() override {
+    if (lost_ || buffer_.empty()) return;
+    int error_number = 0;
+    if (!WriteAll(1, buffer_, &error_number)) lost_ = true;
+    buffer_.clear();
+  }
+
+  bool OutputLost() const override { return lost_; }
+
+  void WriteError(std::string_view bytes) override {
+    int ignored = 0;
+    WriteAll(2, bytes, &ignored);
+  }
+
+  std::unique_ptr<PrinterPort> OpenPrinter(std::string* error) override {
+    if (!printer_.empty() && printer_[0] == '|') {
+      int fds[2];
+      if (::pipe2(fds, O_CLOEXEC) != 0) {
+        *error = PrinterName() + ": " + strerror(errno);
+        return nullptr;
+      }
+      pid_t pid = SpawnShell(printer_.substr(1), fds[0], fds[1]);
+      ::close(fds[0]);
+      if (pid < 0) {
+        ::close(fds[1]);
+        *error = PrinterName() + ": the command cannot be started";
+        return nullptr;
+      }
+      return std::make_unique<CommandPrinter>(fds[1], pid, PrinterName());
+    }
+    int fd = ::open(printer_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      *error = printer_ + ": " + strerror(errno);
+      return nullptr;
+    }
+    return std::make_unique<FilePrinter>(fd, printer_);
+  }
+
+  std::string PrinterName() const override { return printer_; }
+
+  void RunCommand(const std::string& command_line) override {
+    Flush();
+    pid_t pid = SpawnShell(command_line, -1, -1);
+    if (pid > 0) Wait(pid);
+  }
+
+ private:
+  static void Keep(InputLine* line, char c) {
+    if (line->bytes.size() < InputLine::kMaxKeptBytes) line->bytes.push_back(c);
+    line->last_byte = c;
+  }
+
+  std::string printer_;
+  std::string buffer_;
+  bool lost_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Env> NewPosixEnv(std::string printer) { return std::make_unique<PosixEnv>(std::move(printer)); }
+
+}  // namespace orifice
