@@ -1,0 +1,43 @@
+// Case files in: CSV (RFC 4180, a header row naming the columns) or JSON (an array of objects,
+// or JSON Lines), UTF-8 with or without BOM or CP932, read record by record.
+#pragma once
+
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "batch/case_record.h"
+
+namespace orifice {
+
+enum class CaseFormat { kCsv, kJson, kJsonLines };
+enum class TextEncoding { kDetect, kUtf8, kCp932 };
+
+struct CaseReaderOptions {
+  CaseFormat format = CaseFormat::kCsv;
+  TextEncoding encoding = TextEncoding::kDetect;  // BOM, else valid UTF-8, else CP932
+};
+
+// The format a file name implies: .csv, .json, .jsonl (or .ndjson); none for any other.
+std::optional<CaseFormat> CaseFormatFromFileName(std::string_view name);
+
+class CaseReader {
+ public:
+  virtual ~CaseReader() = default;
+  enum class Status { kRecord, kError, kEnd };
+  // The next record of the file, in file order: kRecord fills *record, kError fills *error
+  // (a record that cannot be used; the next call goes on with the record after it), kEnd
+  // when the file is done. Every record of the file gets exactly one kRecord or kError.
+  virtual Status Next(CaseRecord* record, CaseError* error) = 0;
+};
+
+// Opens a reader on `input`, which is read in pieces as the records are asked for, so that
+// memory stays flat however long the file is. A file that cannot be used at all (unreadable,
+// empty, a header that cannot be used: an unknown, duplicated or missing column, a unit its
+// column does not know) gives null and *error, before any record is read.
+std::unique_ptr<CaseReader> OpenCaseReader(std::istream& input, const CaseReaderOptions& options,
+                                           CaseError* error);
+
+}  // namespace orifice

@@ -1,0 +1,57 @@
+// One case of a case file (an instrument index) as read: the conditions of the dialog, stored
+// exactly as the dialog stores them, and what a file adds (whole texts, a bore to rate,
+// uncertainties, the title block of a PDF sheet).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "case/orifice_case.h"
+
+namespace orifice {
+
+// Something in a record the engineer should look at; the case is still sized.
+struct CaseInputWarning {
+  std::string id;       // "text_cut", "not_shift_jis", "average_above_maximum", ...
+  std::string column;   // the column it concerns ("tag"), empty when none
+  std::string message;  // in words, with the value: "tag \"...\" is 24 bytes in Shift-JIS; the sheet shows the first 20"
+};
+
+struct CaseRecord {
+  size_t line = 0;  // the file line on which the record begins, from 1
+
+  // TagNo, SerialNo, FluidName (Shift-JIS, cut to 20 bytes, blank-padded), ITAP, FlowUnit,
+  // the flows of that unit (Qnmax and Qnav for m3/h, QnmaxKl and QnavKl for Kl/h; a flow
+  // given in m3/s or l/min is converted to m3/h), GAMMA1, GAMMAn, T1, P1, IITA,
+  // PipeMaterial, D20, OrificeMaterial, DP. The result fields are zero. A value blank in the
+  // file (only q_max or dp of a rated case, q_avg) is 0.
+  OrificeCase inputs;
+
+  // The three texts whole, in UTF-8, as the file holds them.
+  std::string tag, serial, fluid;
+
+  // A rated case: the bore at 20 deg C (mm). Exactly one of q_max and dp is then blank.
+  std::optional<float> d20;
+  bool has_q_max = true;
+  bool has_q_avg = true;
+  bool has_dp = true;
+
+  // Uncertainties in percent (columns u_d_pipe, u_d20, u_dp, u_rho), when given.
+  std::optional<double> u_d_pipe, u_d20, u_dp, u_rho;
+
+  // The title block of the PDF sheet, UTF-8; empty when not given.
+  std::string project, document, revision, date, prepared_by, checked_by;
+
+  std::vector<CaseInputWarning> warnings;
+};
+
+// A record that cannot be used. `message` names the column and the text, without the file
+// and the line: column 'dp': "2,500" is not a number
+struct CaseError {
+  size_t line = 0;
+  std::string message;
+};
+
+}  // namespace orifice
