@@ -55,6 +55,7 @@ set(ORIFICE_TEST_SUPPORT_SOURCES
 
 # The unit tests, beside the code they test.
 set(ORIFICE_TEST_SOURCES
+  src/case/acceptance_test.cpp
   src/app/command_line_test.cpp
   src/console/io_fault_test.cpp
   src/console/io_test.cpp

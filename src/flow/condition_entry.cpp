@@ -32,7 +32,7 @@ RunStatus AskFlowUnit(Io& io, FlowUnit* unit) {
     io.WriteRecords(kConsoleUnit, Layout("'0流量の単位を選んで下さい。'"));
     io.WriteRecords(kConsoleUnit, Layout("' ( 1..m3/h   2..Kl/h ): ',\\"));
     ORIFICE_RETURN_IF_ENDED(io.ReadInteger(&answer));
-  } while (answer < kCubicMetresPerHour || answer > kKilolitresPerHour);
+  } while (!kFlowUnitRange.Accepts(answer));
   *unit = static_cast<FlowUnit>(answer);
   return RunStatus::GoOn();
 }
@@ -49,7 +49,7 @@ RunStatus AskReferenceDensity(Io& io, float* GAMMAn) {
     FieldTarget target = &answer;
     InputError error = io.ReadFields(Layout("BN,F10.0"), {&target, 1}, /*error_exit=*/true);
     if (error == InputError::kNone) {
-      if (answer > 0.0f) {
+      if (IsAcceptedPositive(answer)) {
         *GAMMAn = answer;
         return RunStatus::GoOn();
       }
@@ -70,8 +70,7 @@ RunStatus ConditionEntry(Io& io, OrificeCase& c) {
 
   io.WriteRecords(kConsoleUnit, kTapBox);
   int32_t tap = 0;
-  ORIFICE_RETURN_IF_ENDED(AskChoice(io, Layout("' タップの種類を選んで下さい: ',\\"), kCornerTaps,
-                                    kVenaContractaTaps, &tap));
+  ORIFICE_RETURN_IF_ENDED(AskChoice(io, Layout("' タップの種類を選んで下さい: ',\\"), kTapTypeRange, &tap));
   c.ITAP = static_cast<TapType>(tap);
 
   // Only the pair of the chosen unit is asked; the other pair keeps its values.

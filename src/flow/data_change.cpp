@@ -56,8 +56,8 @@ RunStatus RCORKL(Io& io, MaterialCode& PipeMaterial, MaterialCode& OrificeMateri
   io.ClearScreen();
   io.WriteRecords(kConsoleUnit, kChangeMenu);
   int32_t item = 0;
-  ORIFICE_RETURN_IF_ENDED(AskChoice(io, Layout("' 番号( 1 ･･ 5 )を選んで下さい: ',\\"), kFlows,
-                                    kOrificeMaterial, &item));
+  ORIFICE_RETURN_IF_ENDED(AskChoice(io, Layout("' 番号( 1 ･･ 5 )を選んで下さい: ',\\"),
+                                    {kFlows, kOrificeMaterial}, &item));
   switch (item) {
     case kFlows:
       return AskFlows(io, FlowUnit, &Qnmax, &Qnav, &QnmaxKl, &QnavKl);

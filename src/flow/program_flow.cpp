@@ -15,6 +15,9 @@ namespace {
 
 enum class Step { kStart, kCalculation, kReport };
 
+// Both menus offer choices 1 to 3.
+constexpr CodeRange kMenuRange{1, 3};
+
 constexpr Layout kBanner(
     "'0************************************',/"
     "' *                                  *',/"
@@ -50,7 +53,7 @@ RunStatus Start(Io& io, OrificeCase& c) {
     io.WriteRecords(kConsoleUnit, Layout("'0計算結果は、プリンターに印字しますか？'"));
     io.WriteRecords(kConsoleUnit, Layout("' ( 1...印字する　2...印字しない。): ',\\"));
     ORIFICE_RETURN_IF_ENDED(io.ReadInteger(&c.PrintChoice));
-  } while (c.PrintChoice < 1 || c.PrintChoice > 2);
+  } while (!kPrintChoiceRange.Accepts(c.PrintChoice));
   return ConditionEntry(io, c);
 }
 
@@ -97,7 +100,7 @@ RunStatus RunCalculator(Io& io, OrificeCase& c) {
       io.WriteRecords(kConsoleUnit, kNextActionMenu);
       int32_t choice = 0;
       ORIFICE_RETURN_IF_ENDED(
-          AskChoice(io, Layout("' 番号(1 ･･･ 3)を選んでください: ',\\"), 1, 3, &choice));
+          AskChoice(io, Layout("' 番号(1 ･･･ 3)を選んでください: ',\\"), kMenuRange, &choice));
       if (choice == 2) {
         step = Step::kStart;
         continue;
@@ -113,7 +116,7 @@ RunStatus RunCalculator(Io& io, OrificeCase& c) {
     io.WriteRecords(kConsoleUnit, kEndMenu);
     int32_t choice = 0;
     ORIFICE_RETURN_IF_ENDED(
-        AskChoice(io, Layout("' 番号 (1･･･3) を選んで下さい。: ',\\"), 1, 3, &choice));
+        AskChoice(io, Layout("' 番号 (1･･･3) を選んで下さい。: ',\\"), kMenuRange, &choice));
     if (choice == 1) {
       ORIFICE_RETURN_IF_ENDED(ChangeData(io, c));
       step = Step::kCalculation;

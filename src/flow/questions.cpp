@@ -11,7 +11,7 @@ RunStatus AskPositive(Io& io, const Layout& prompt, Again again, float* value) {
     io.WriteRecords(kConsoleUnit, prompt);
     float answer = 0;
     ORIFICE_RETURN_IF_ENDED(io.ReadReal(&answer));
-    if (answer > 0.0f) {
+    if (IsAcceptedPositive(answer)) {
       *value = answer;
       return RunStatus::GoOn();
     }
@@ -19,12 +19,12 @@ RunStatus AskPositive(Io& io, const Layout& prompt, Again again, float* value) {
   }
 }
 
-RunStatus AskChoice(Io& io, const Layout& prompt, int32_t low, int32_t high, int32_t* value) {
+RunStatus AskChoice(Io& io, const Layout& prompt, CodeRange range, int32_t* value) {
   while (true) {
     io.WriteRecords(kConsoleUnit, prompt);
     int32_t answer = 0;
     ORIFICE_RETURN_IF_ENDED(io.ReadInteger(&answer));
-    if (answer >= low && answer <= high) {
+    if (range.Accepts(answer)) {
       *value = answer;
       return RunStatus::GoOn();
     }
@@ -35,7 +35,7 @@ RunStatus AskMaterial(Io& io, const Layout& prompt, MaterialCode* material) {
   io.ClearScreen();
   MaterialList(io.Unit(kConsoleUnit));
   int32_t code = 0;
-  ORIFICE_RETURN_IF_ENDED(AskChoice(io, prompt, SS41P, TITAN, &code));
+  ORIFICE_RETURN_IF_ENDED(AskChoice(io, prompt, kMaterialCodeRange, &code));
   *material = static_cast<MaterialCode>(code);
   return RunStatus::GoOn();
 }

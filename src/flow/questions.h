@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "case/acceptance.h"
 #include "case/orifice_case.h"
 #include "console/io.h"
 
@@ -20,9 +21,9 @@ enum class Again { kPrompt, kEmptyLineAndPrompt };
 // Asks with `prompt` until the real answer is greater than 0; only an accepted value is stored.
 RunStatus AskPositive(Io& io, const Layout& prompt, Again again, float* value);
 
-// Asks with `prompt` until the integer answer lies in [low, high]; only the prompt is written
+// Asks with `prompt` until the integer answer lies in `range`; only the prompt is written
 // again; only an accepted value is stored.
-RunStatus AskChoice(Io& io, const Layout& prompt, int32_t low, int32_t high, int32_t* value);
+RunStatus AskChoice(Io& io, const Layout& prompt, CodeRange range, int32_t* value);
 
 // The material list on a cleared screen, then `prompt` until the code is 1 to 9; a refused
 // code writes the prompt alone below the list.
