@@ -1,6 +1,12 @@
 #include "platform/utf8_console.h"
 
 namespace orifice {
+namespace {
+
+constexpr char kEraseDisplay[] = "\x1b[2J";
+constexpr char kCursorHome[] = "\x1b[H";
+
+}  // namespace
 
 Utf8Console::~Utf8Console() {
   std::string rest;
@@ -37,6 +43,15 @@ LineStatus Utf8Console::ReadLine(InputLine* line) {
 void Utf8Console::Write(std::string_view bytes) {
   std::string utf8;
   out_.Decode(bytes, &utf8);
+  // The DOS console's erase-display also put the cursor in the top left corner; today's
+  // terminals leave it where it was, so the next screen would start at the bottom. The
+  // cursor-home sequence after it restores what the user saw. (Raw Shift-JIS output stays
+  // byte for byte as it was.) A clearing is one record, so it never straddles two writes.
+  for (size_t at = utf8.find(kEraseDisplay); at != std::string::npos;
+       at = utf8.find(kEraseDisplay, at + 1)) {
+    at += sizeof kEraseDisplay - 1;
+    utf8.insert(at, kCursorHome);
+  }
   if (!utf8.empty()) base_->Write(utf8);
 }
 

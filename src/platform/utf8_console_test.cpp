@@ -58,6 +58,17 @@ TEST(Utf8ConsoleTest, PromptGoesOutInUtf8AndTheAnswerIsRead) {
   EXPECT_EQ(fake.out, U8(u8"流体の粘度 \u03BD (cP): "));
 }
 
+TEST(Utf8ConsoleTest, AClearedScreenPutsTheCursorHome) {
+  FakeEnv fake;
+  Utf8Console console(&fake);
+  Io io(&console);
+  io.ClearScreen();
+  io.WriteRecords(kConsoleUnit, Layout("'0表'"));
+  io.ClearScreen();
+  console.Flush();
+  EXPECT_EQ(fake.out, U8(u8"\x1b[2J\x1b[H\r\n\r\n表\r\n\x1b[2J\x1b[H"));
+}
+
 TEST(Utf8ConsoleTest, JoinsACharacterSplitAcrossWrites) {
   FakeEnv fake;
   Utf8Console console(&fake);

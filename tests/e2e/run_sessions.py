@@ -208,6 +208,8 @@ def run_session(program, path, utf8_console=False, utf8_printer=False):
             if stdin is None:
                 raise Skipped("its input is not Shift-JIS text")
             expected = {k: sjis_to_utf8(v) for k, v in expected.items()}
+            # A UTF-8 terminal gets the cursor home after every erase-display.
+            expected["stdout"] = expected["stdout"].replace(b"\x1b[2J", b"\x1b[2J\x1b[H")
     status = int(s["status"].strip())
     with tempfile.TemporaryDirectory(prefix="orifice-session-") as work:
         for line in s.get("setup", "").split("\n"):
