@@ -1,11 +1,17 @@
-# make run    builds the calculator if needed and starts it; on a UTF-8 terminal (the
-#             locale's character set is UTF-8) with --utf8, else with raw Shift-JIS
+# make        builds the calculator (installing what a fresh Debian machine lacks)
+# make run    builds the calculator if needed and starts it: with --utf8 unless the locale's
+#             character set is Shift-JIS (a Japanese console), so an unset or C locale gets
+#             readable Japanese too
 # make test   builds everything and runs every test
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps run test test-sanitize bench clean
+.PHONY: calculator all deps run test test-sanitize bench clean
+
+# The first target: what `make` alone does.
+calculator: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target orifice
 
 # Whatever a fresh Debian machine lacks for the build and the tests (quick when all is there).
 deps:
@@ -17,11 +23,13 @@ all: deps $(BUILD)/build.ninja
 $(BUILD)/build.ninja: CMakeLists.txt
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
-# The terminal's character set, as the locale names it: UTF-8 gets --utf8, anything else
-# (SHIFT_JIS, a Japanese DOS console) gets the program's own Shift-JIS bytes.
-RUN_FLAGS ?= $(if $(filter UTF-8,$(shell locale charmap 2>/dev/null)),--utf8)
+# The terminal's character set, as the locale names it. Only a Shift-JIS console (a Japanese
+# DOS console, a terminal set to SJIS) gets the program's own bytes; everything else, UTF-8
+# and also an unset locale (ANSI_X3.4-1968, usual over ssh and in containers), gets --utf8.
+SHIFT_JIS_CHARSETS := SHIFT_JIS SHIFT-JIS SJIS CP932 WINDOWS-31J
+RUN_FLAGS ?= $(if $(filter $(SHIFT_JIS_CHARSETS),$(shell locale charmap 2>/dev/null | tr a-z A-Z)),,--utf8)
 
-run: all
+run: calculator
 	@$(BUILD)/orifice $(RUN_FLAGS)
 
 test: all

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Drives one whole calculation in a real terminal (tmux, 100 x 70, UTF-8) and checks that the
 # boxes come out aligned: every line of a box takes the box's width in display columns, with
-# its corners in the first and the last column, and the Japanese is there to read.
+# its corners in the first and the last column, and the Japanese is there to read. Every box
+# that follows a cleared screen stands at the top of the window, as on the old console.
 #
 #   tmux_session.sh PROGRAM [ARGUMENTS...]     e.g.  tmux_session.sh build/orifice --utf8
-#                                                    tmux_session.sh make run
+#                                                    tmux_session.sh env -u LANG make run
 #
 # The driver answers each prompt as it appears, so the same script follows the dialogs as far
 # as the program has them. Exit status 0 when all is well, 1 on a fault, 77 without tmux.
@@ -38,12 +39,17 @@ def fail(what, lines):
     failures.append(what + "\n" + "\n".join("    |" + l for l in lines))
 
 # A box: its top line is `indent` blanks and `width` asterisks; `count` lines follow from it.
-def check_box(name, lines, indent, width, count, must_show):
+# `row` is the line of the window its top line stands on (from 0) when the box opens a cleared
+# screen, None otherwise.
+def check_box(name, lines, indent, width, count, must_show, row=None):
     top = " " * indent + "*" * width
     starts = [i for i, l in enumerate(lines) if l == top]
     if not starts:
         fail(f"{name}: no top line of {width} asterisks at column {indent + 1}", lines)
         return
+    if row is not None and starts[0] != row:
+        fail(f"{name}: the screen was cleared but the box starts on line {starts[0] + 1} of "
+             f"the window, not {row + 1}", lines)
     box = lines[starts[0]:starts[0] + count]
     for line in box:
         if columns(line) != indent + width or line[:indent + 1] != " " * indent + "*" \
@@ -61,8 +67,10 @@ def check_box(name, lines, indent, width, count, must_show):
 checked = []
 # What each prompt gets typed, and the box to check on the screen first. A prompt is matched
 # by a piece of the last line on the screen.
-banner = ("banner", 0, 36, 8, ["「オリフィスの絞り径」の計算", "（液体）(基準換算)  Ver 4.61"])
-material_list = ("material list", 1, 44, 16, ["配管・オリフィス・ノズル・ベンチュリ管", "SUS410"])
+# After a cleared screen a box that begins with carriage control "0" stands on the third line
+# of the window (the clearing left its line open), the material list on the second.
+banner = ("banner", 0, 36, 8, ["「オリフィスの絞り径」の計算", "（液体）(基準換算)  Ver 4.61"], 2)
+material_list = ("material list", 1, 44, 16, ["配管・オリフィス・ノズル・ベンチュリ管", "SUS410"], 1)
 answers = [
     ("印字しない。", "2", [banner]),
     ("TAG No.", "FT-101", []),
@@ -81,10 +89,10 @@ answers = [
     ("D(mm):", "100", []),
     ("オリフィスの材質", "6", [material_list]),
     ("DP(mmH2O)", "2500", []),
-    ("Pause - Please", "", [("range check heading", 6, 29, 5, ["適用範囲のチェック"])]),
-    ("番号(1 ･･･ 3)", "1", [("next action menu", 0, 33, 7, ["つぎの処理のメニュ－", "再計算（デ－タ変更）"])]),
-    ("キーをどれか押して下さい", "", [("sheet heading", 18, 36, 8, ["オリフィスの「絞り径」の計算"])]),
-    ("番号 (1･･･3)", "3", [("end menu", 0, 31, 7, ["再計算 ( デ－タ入力 )", "終　　了"])]),
+    ("Pause - Please", "", [("range check heading", 6, 29, 5, ["適用範囲のチェック"], 2)]),
+    ("番号(1 ･･･ 3)", "1", [("next action menu", 0, 33, 7, ["つぎの処理のメニュ－", "再計算（デ－タ変更）"], 2)]),
+    ("キーをどれか押して下さい", "", [("sheet heading", 18, 36, 8, ["オリフィスの「絞り径」の計算"], 2)]),
+    ("番号 (1･･･3)", "3", [("end menu", 0, 31, 7, ["再計算 ( デ－タ入力 )", "終　　了"], 2)]),
 ]
 # Boxes that belong to steps the program may not have yet: checked when their texts show.
 optional = {"tap box", "material list", "range check heading", "sheet heading"}
@@ -121,11 +129,11 @@ try:
             lines = again
         if step[0] == "TAG No.":
             seen_dialog = True
-        for name, indent, width, count, texts in step[2]:
+        for name, indent, width, count, texts, *row in step[2]:
             if name in optional and not any(t in l for l in lines for t in texts):
                 if not (seen_dialog and name in ("tap box", "material list")):
                     continue
-            check_box(name, lines, indent, width, count, texts)
+            check_box(name, lines, indent, width, count, texts, *row)
         answered[step[0] + last] = lines
         last_line, last_answer = last, step[1]
         sent.append(f"{step[1]!r} at {last.strip()!r}")
