@@ -65,6 +65,7 @@ set(ORIFICE_TEST_SOURCES
   src/flow/data_change_test.cpp
   src/flow/material_list_test.cpp
   src/flow/program_flow_fault_test.cpp
+  src/flow/program_flow_sheet_test.cpp
   src/materials/expansion_tables_test.cpp
   src/platform/posix_env_fault_test.cpp
   src/platform/utf8_columns_test.cpp

@@ -13,8 +13,10 @@ namespace orifice {
 // coefficients keep their values and the later steps use them.
 void CalculateCase(OrificeCase& c);
 
-// Sets C = 0.6 and E = 1/sqrt(1 - BETA2^2) for tap type 4, and Qcal for every case; called by
-// the sheet each time it is written.
+// Sets C = 0.6 and E = 1/sqrt(1 - BETA2^2) for tap type 4, and Qcal (m3/h) for every case:
+// the values that only the calculation sheet shows. The sheet applies it each time it is
+// written; a front end that reports the sheet's values without writing a sheet applies it
+// after CalculateCase. Reads only stored fields, so applying it again changes nothing.
 void CompleteSheetValues(OrificeCase& c);
 
 }  // namespace orifice

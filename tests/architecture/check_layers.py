@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Checks the layering of the sources: one core, several front ends. Each folder of src/ is a
+layer and may include only the layers ALLOWED names for it (the calculation never reaches a
+device, the report never reaches the dialog, the front ends never reach one another), and no
+library file includes a test helper or GoogleTest. Tests (*_test.cpp) may include anything.
+
+Usage: check_layers.py SOURCE_ROOT
+"""
+import os
+import re
+import sys
+
+# Each layer and the layers it may use (besides itself).
+ALLOWED = {
+    "case": set(),
+    "materials": {"case"},
+    "sizing": {"materials", "case"},
+    "fields": {"case"},
+    "platform": {"case"},
+    "console": {"platform", "fields", "case"},
+    "report": {"console", "platform", "fields", "sizing", "materials", "case"},
+    "flow": {"report", "console", "platform", "fields", "sizing", "materials", "case"},
+    "batch": {"report", "console", "platform", "fields", "sizing", "materials", "case"},
+    "pdf": {"report", "console", "platform", "fields", "sizing", "materials", "case"},
+    "app": {"flow", "batch", "pdf", "report", "console", "platform", "fields", "sizing",
+            "materials", "case"},
+}
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
+TEST_HELPERS = {"fake_env.h", "expected_console.h", "expected_lines.h"}
+
+
+def main(root):
+    src = os.path.join(root, "src")
+    faults = []
+    for layer in sorted(os.listdir(src)):
+        if layer not in ALLOWED:
+            faults.append(f"src/{layer}: a folder that is not a layer of the program")
+            continue
+        for folder, _, files in os.walk(os.path.join(src, layer)):
+            for name in files:
+                if not name.endswith((".h", ".cpp")) or name.endswith("_test.cpp"):
+                    continue
+                path = os.path.join(folder, name)
+                rel = os.path.relpath(path, root)
+                with open(path, encoding="utf-8") as f:
+                    text = f.read()
+                for header in INCLUDE.findall(text):
+                    top = header.split("/")[0]
+                    if header in TEST_HELPERS or header.startswith("gtest/") or header.startswith("gmock/"):
+                        faults.append(f"{rel}: includes the test helper {header}")
+                    elif "/" in header and top in ALLOWED and top != layer and top not in ALLOWED[layer]:
+                        faults.append(f"{rel}: {layer} may not use {top} ({header})")
+    for fault in faults:
+        print(fault)
+    print(f"{len(faults)} layering faults")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
