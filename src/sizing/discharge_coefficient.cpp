@@ -40,6 +40,9 @@ void DischargeCoefficient(TapType ITAP, float Dt, float AB2, float REDav, Orific
   c.C = 0.5929f;
   const float R = static_cast<float>(k1e6 / REDav);
   const float A2 = static_cast<float>(static_cast<LD>(AB2) * AB2);
+  // R does not change between passes, so neither does R^0.75: formed once, the same bits as
+  // the original's five times.
+  const LD R0_75 = expl(k0_75 * logl(R));
   // Five passes, no convergence test: the original never varies the count.
   for (int pass = 0; pass < 5; ++pass) {
     const LD m = AB2 / sqrtl(static_cast<LD>(c.C) * c.C + A2);
@@ -52,7 +55,6 @@ void DischargeCoefficient(TapType ITAP, float Dt, float AB2, float REDav, Orific
     const float beta8 = static_cast<float>(beta4 * beta4);
     const float beta2_5 = static_cast<float>(c.BETA2 * sqrtl(c.BETA));
     const LD beta2_1 = expl(k2_1 * logl(c.BETA));
-    const LD R0_75 = expl(k0_75 * logl(R));
     const float T = static_cast<float>(1 - beta4);
     c.C = static_cast<float>(tap.K * beta4 / T + k0_0029 * beta2_5 * R0_75 -
                              k0_0337 * tap.L2 * beta3 + k0_0312 * beta2_1 -
