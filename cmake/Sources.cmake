@@ -19,6 +19,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/fields/output_fields.cpp
   src/fields/record_format.cpp
   # platform
+  src/platform/output_file.cpp
   src/platform/posix_env.cpp
   src/platform/utf8_console.cpp
   src/platform/utf8_printer.cpp
@@ -35,6 +36,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/report/result_lines.cpp
   src/report/screen_summary.cpp
   src/report/sheet_page.cpp
+  src/report/warning_words.cpp
   # flow
   src/flow/condition_entry.cpp
   src/flow/data_change.cpp
@@ -67,6 +69,7 @@ set(ORIFICE_TEST_SOURCES
   src/flow/program_flow_fault_test.cpp
   src/flow/program_flow_sheet_test.cpp
   src/materials/expansion_tables_test.cpp
+  src/platform/output_file_test.cpp
   src/platform/posix_env_fault_test.cpp
   src/platform/utf8_columns_test.cpp
   src/platform/utf8_console_test.cpp
@@ -75,6 +78,7 @@ set(ORIFICE_TEST_SOURCES
   src/report/material_lines_test.cpp
   src/report/range_check_screen_test.cpp
   src/report/screen_summary_test.cpp
+  src/report/warning_words_test.cpp
   src/sizing/calculate_case_test.cpp
   src/sizing/discharge_coefficient_test.cpp
   src/sizing/range_warnings_test.cpp

@@ -1,0 +1,20 @@
+// The calculator's range warnings in words, each with the value tested and the limits it
+// broke, for front ends that explain rather than repeat the console's legacy lines (results
+// files, PDF pages). ASCII text.
+#pragma once
+
+#include <string>
+
+#include "sizing/range_warnings.h"
+
+namespace orifice {
+
+// The shortest decimal text that reads back to the same float ("0.93", "1e+08"; "nan",
+// "inf" and "-inf" for the values that are not finite).
+std::string ShortestDecimal(float value);
+
+// "BETA = 0.93 is outside 0.2 to 0.75, the range of the discharge-coefficient equation
+// (D and D/2, flange taps)"; the bore test reads "dt = 10 mm is below 12.5 mm, ...".
+std::string RangeWarningInWords(const RangeWarning& warning);
+
+}  // namespace orifice
