@@ -12,6 +12,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/sizing/calculate_case.cpp
   src/sizing/discharge_coefficient.cpp
   src/sizing/range_warnings.cpp
+  src/sizing/rating.cpp
   src/sizing/vena_contracta.cpp
   # fields
   src/fields/decimal_expansion.cpp
@@ -77,6 +78,7 @@ set(ORIFICE_TEST_SOURCES
   src/sizing/calculate_case_test.cpp
   src/sizing/discharge_coefficient_test.cpp
   src/sizing/range_warnings_test.cpp
+  src/sizing/rating_test.cpp
   src/sizing/reference_cases_test.cpp
   src/sizing/vena_contracta_test.cpp
 )
