@@ -56,7 +56,8 @@ struct Comparison2003 {
 // mu = IITA x 1e-3 Pa s. A sized case solves the bore at Qnmax and DP and refers it to 20
 // deg C with the plate's coefficient at T1; a rated case expands the given d20 to T1 the same
 // way and solves the flow at DP or DP at Qnmax. The calculator's figures use its BETA, DP and
-// PL. Writes nothing.
+// PL. Writes nothing. For a rating that did not solve, the calculator's value is not finite
+// and neither is difference_percent; the 2003 solution itself does not depend on it.
 Comparison2003 CompareWith2003(const OrificeCase& calculated,
                                const std::optional<RatingRequest>& rating,
                                const MeasurementUncertainties& measured);

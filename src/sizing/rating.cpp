@@ -63,7 +63,8 @@ Rating RateBore(const OrificeCase& conditions, const RatingRequest& request) {
   MeanExpansionCoefficient(c.OrificeMaterial, c.T1, r.OrificeExpansionCoeff);
   r.Dt = static_cast<float>(((static_cast<LD>(c.T1) - 20) * r.PipeExpansionCoeff + 1) * c.D20);
   // The inverse of the sizing's d20 = dt / ((T1 - 20) x coefficient + 1).
-  r.dt = static_cast<float>(request.d20 * ((static_cast<LD>(c.T1) - 20) * r.OrificeExpansionCoeff + 1));
+  r.dt = static_cast<float>(request.d20 *
+                            ((static_cast<LD>(c.T1) - 20) * r.OrificeExpansionCoeff + 1));
   r.BETA = static_cast<float>(static_cast<LD>(r.dt) / r.Dt);
   r.BETA2 = static_cast<float>(static_cast<LD>(r.BETA) * r.BETA);
   if (!(request.d20 > 0) || !(r.BETA > 0 && r.BETA < 1)) {
