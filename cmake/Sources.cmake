@@ -10,8 +10,13 @@ set(ORIFICE_LIBRARY_SOURCES
   src/materials/material_catalogue.cpp
   # sizing
   src/sizing/calculate_case.cpp
+  src/sizing/comparison_2003.cpp
   src/sizing/discharge_coefficient.cpp
+  src/sizing/iso5167_2003.cpp
+  src/sizing/pressure_loss.cpp
   src/sizing/range_warnings.cpp
+  src/sizing/rating.cpp
+  src/sizing/uncertainty.cpp
   src/sizing/vena_contracta.cpp
   # fields
   src/fields/decimal_expansion.cpp
@@ -80,9 +85,14 @@ set(ORIFICE_TEST_SOURCES
   src/report/screen_summary_test.cpp
   src/report/warning_words_test.cpp
   src/sizing/calculate_case_test.cpp
+  src/sizing/comparison_2003_test.cpp
   src/sizing/discharge_coefficient_test.cpp
+  src/sizing/iso5167_2003_test.cpp
+  src/sizing/pressure_loss_test.cpp
   src/sizing/range_warnings_test.cpp
+  src/sizing/rating_test.cpp
   src/sizing/reference_cases_test.cpp
+  src/sizing/uncertainty_test.cpp
   src/sizing/vena_contracta_test.cpp
 )
 

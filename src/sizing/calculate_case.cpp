@@ -24,6 +24,11 @@ float TruncatedReynolds(LD value) {
 
 }  // namespace
 
+float PipeReynoldsNumber(float Qn, float GAMMAn, float Dt, float IITA) {
+  return TruncatedReynolds(static_cast<LD>(Qn) * GAMMAn * kReynoldsFactor /
+                           (static_cast<LD>(Dt) * IITA));
+}
+
 void CalculateCase(OrificeCase& c) {
   MeanExpansionCoefficient(c.PipeMaterial, c.T1, c.PipeExpansionCoeff);
 
@@ -39,10 +44,8 @@ void CalculateCase(OrificeCase& c) {
   const LD flow_denominator = sqrtl(static_cast<LD>(c.GAMMA1) * c.DP) * c.Dt * c.Dt * kFlowConstant;
   c.AB2 = static_cast<float>(flow_numerator / flow_denominator);
 
-  c.REDmax = TruncatedReynolds(static_cast<LD>(c.Qnmax) * c.GAMMAn * kReynoldsFactor /
-                               (static_cast<LD>(c.Dt) * c.IITA));
-  c.REDav = TruncatedReynolds(static_cast<LD>(c.Qnav) * c.GAMMAn * kReynoldsFactor /
-                              (static_cast<LD>(c.Dt) * c.IITA));
+  c.REDmax = PipeReynoldsNumber(c.Qnmax, c.GAMMAn, c.Dt, c.IITA);
+  c.REDav = PipeReynoldsNumber(c.Qnav, c.GAMMAn, c.Dt, c.IITA);
 
   // Both equations take the Reynolds number at the average flow. C and E of vena contracta
   // taps wait for the sheet.

@@ -13,6 +13,11 @@ namespace orifice {
 // coefficients keep their values and the later steps use them.
 void CalculateCase(OrificeCase& c);
 
+// The pipe Reynolds number of the sheet at the flow Qn (m3/h at the reference state):
+// Qn x GAMMAn x 354 / (Dt x IITA), stored to single, then cut to 10 x trunc(value / 10).
+// GAMMAn kg/m3, Dt mm, IITA cP.
+float PipeReynoldsNumber(float Qn, float GAMMAn, float Dt, float IITA);
+
 // Sets C = 0.6 and E = 1/sqrt(1 - BETA2^2) for tap type 4, and Qcal (m3/h) for every case:
 // the values that only the calculation sheet shows. The sheet applies it each time it is
 // written; a front end that reports the sheet's values without writing a sheet applies it

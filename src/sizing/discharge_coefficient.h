@@ -19,6 +19,16 @@ struct TapTerms {
 // the corner-tap terms.
 TapTerms TapTermsFor(TapType ITAP, float Dt);
 
+// C, E and ALPHA = C x E of the equation at a diameter ratio BETA held as a float (BETA^2 is
+// formed and stored to single, the Reynolds term R = 10^6 / REDav is stored to single; every
+// other power and sum as in the sizing passes). Used to rate a given bore.
+struct StolzCoefficients {
+  float C = 0;
+  float E = 0;
+  float ALPHA = 0;
+};
+StolzCoefficients StolzCoefficientsAt(TapType ITAP, float Dt, float BETA, float REDav);
+
 // Finds BETA such that ALPHA x BETA^2 = AB2 by exactly five fixed-point passes from C = 0.5929
 // and writes BETA, BETA2, C, E and ALPHA of `c` (the values of the fifth pass). Reads nothing
 // else from `c`. REDav of 0 makes the Reynolds term infinite and the results inf or NaN.

@@ -33,34 +33,54 @@ constexpr TapRow kVenaContractaTapTable[16] = {
 
 }  // namespace
 
+namespace {
+
+// The pass constants: lambda = sqrt(10^6 / REDav), D1 = 0.254 Dt, D2 = Dt^2, each stored.
+struct PassConstants {
+  float lambda, D1, D2;
+};
+
+PassConstants PassConstantsFor(float REDav, float Dt) {
+  return {static_cast<float>(sqrtl(k1e6 / REDav)), static_cast<float>(Dt * k0_254),
+          static_cast<float>(static_cast<LD>(Dt) * Dt)};
+}
+
+// The flow coefficient at the stored BETA and BETA2, unrounded.
+LD FlowCoefficient(const PassConstants& k, float Dt, float beta, float mm) {
+  const LD m2 = static_cast<LD>(mm) * mm;
+  const LD m6 = m2 * m2 * m2;
+  const float m8 = static_cast<float>(m2 * m6);
+  // 0.3871 over the whole sum D2 x m + D1, one fraction as the original wrote it.
+  const float K0 = static_cast<float>(
+      ((k0_3871 / (static_cast<LD>(k.D2) * mm + k.D1) + m8 * k1_25) + m2) * k0_4252 + k0_5922);
+  const float b = static_cast<float>(
+      (((Dt * static_cast<LD>(m8) * k0_07874 + beta) + m2 * k1_75) + m6 * k10) * k0_002325 +
+      k0_00025);
+  return static_cast<LD>(k.lambda) * b + K0;
+}
+
+}  // namespace
+
 void VenaContractaCoefficient(float REDav, float Dt, float AB2, OrificeCase& c) {
   // Start where a discharge coefficient of 0.6 (0.36 = 0.6^2) would meet AB2.
   const LD AB2sq = static_cast<LD>(AB2) * AB2;
   LD m = sqrtl(AB2sq / (AB2sq + k0_36));
   c.BETA2 = static_cast<float>(m);
   c.BETA = static_cast<float>(sqrtl(m));
-  const float lambda = static_cast<float>(sqrtl(k1e6 / REDav));
-  const float D1 = static_cast<float>(Dt * k0_254);
-  const float D2 = static_cast<float>(static_cast<LD>(Dt) * Dt);
+  const PassConstants k = PassConstantsFor(REDav, Dt);
   // Ten passes, no convergence test, as the original runs them.
   for (int pass = 0; pass < 10; ++pass) {
-    const float beta = c.BETA;
-    const float mm = c.BETA2;
-    const LD m2 = static_cast<LD>(mm) * mm;
-    const LD m6 = m2 * m2 * m2;
-    const float m8 = static_cast<float>(m2 * m6);
-    // 0.3871 over the whole sum D2 x m + D1, one fraction as the original wrote it.
-    const float K0 = static_cast<float>(
-        ((k0_3871 / (static_cast<LD>(D2) * mm + D1) + m8 * k1_25) + m2) * k0_4252 + k0_5922);
-    const float b = static_cast<float>(
-        (((Dt * static_cast<LD>(m8) * k0_07874 + beta) + m2 * k1_75) + m6 * k10) * k0_002325 +
-        k0_00025);
-    const LD alpha = static_cast<LD>(lambda) * b + K0;
+    const LD alpha = FlowCoefficient(k, Dt, c.BETA, c.BETA2);
     c.ALPHA = static_cast<float>(alpha);
     m = AB2 / alpha;
     c.BETA2 = static_cast<float>(m);
     c.BETA = static_cast<float>(sqrtl(m));
   }
+}
+
+float VenaContractaFlowCoefficient(float REDav, float Dt, float BETA) {
+  const float BETA2 = static_cast<float>(static_cast<LD>(BETA) * BETA);
+  return static_cast<float>(FlowCoefficient(PassConstantsFor(REDav, Dt), Dt, BETA, BETA2));
 }
 
 float VenaContractaTapRatio(float BETA) {

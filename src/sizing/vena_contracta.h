@@ -13,6 +13,11 @@ namespace orifice {
 // values the passes reach (BETA2 above 1, inf, NaN).
 void VenaContractaCoefficient(float REDav, float Dt, float AB2, OrificeCase& c);
 
+// ALPHA of the flow-coefficient equation at a diameter ratio BETA held as a float (BETA^2
+// formed and stored to single; the pass constants and every power as in the sizing passes),
+// rounded to single. Dt in mm. Used to rate a given bore.
+float VenaContractaFlowCoefficient(float REDav, float Dt, float BETA);
+
 // The downstream tap distance over the pipe diameter at BETA, on the straight line between
 // the two neighbouring rows of the 16-row table (BETA 0.10 to 0.85); below 0.10 the line of
 // the first two rows and above 0.85 the line of the last two rows is extended. A NaN gives NaN.
