@@ -7,12 +7,9 @@
 namespace orifice {
 namespace {
 
-constexpr std::string_view kNone[] = {""};  // a placeholder; spans below use subspans
-constexpr std::span<const std::string_view> kNoSpellings{kNone, 0};
+constexpr std::span<const std::string_view> kNoSpellings{};
 
 // The flows at the reference state: m3/h and Kl/h are the calculator's own two units.
-constexpr std::string_view kM3PerHour[] = {"m3/h"};
-constexpr std::string_view kKlPerHour[] = {"kl/h"};
 constexpr ColumnUnit kFlowUnits[] = {
     {"m3/h", kNoSpellings, 1.0L},
     {"kl/h", kNoSpellings, 1.0L, true},
