@@ -1,26 +1,34 @@
 #include "batch/byte_source.h"
 
+#include <algorithm>
+
 namespace orifice {
 
+// Takes only the bytes the stream buffer already holds, and asks it for more through peek():
+// a buffer that fails while refilling (a read error of the disk) may throw out of a larger
+// read and take the count of the bytes it had already copied with it.
 bool ByteSource::Fill(std::string* out, size_t limit) {
   out->clear();
   if (ended_ || failed_) return false;
   out->resize(limit);
   size_t got = 0;
+  std::streambuf* buffer = input_.rdbuf();
   while (got < limit) {
-    input_.read(out->data() + got, static_cast<std::streamsize>(limit - got));
-    got += static_cast<size_t>(input_.gcount());
-    if (input_.bad()) {
-      failed_ = true;
+    if (buffer == nullptr || input_.peek() == std::char_traits<char>::eof()) {
+      if (buffer == nullptr || input_.bad() || !input_.eof()) {
+        failed_ = true;
+      } else {
+        ended_ = true;
+      }
       break;
     }
-    if (input_.eof()) {
-      ended_ = true;
-      break;
-    }
-    if (input_.fail()) {  // neither bad nor at the end: a stream that refuses to read
-      failed_ = true;
-      break;
+    std::streamsize held = buffer->in_avail();
+    if (held > 0) {
+      size_t take = std::min(static_cast<size_t>(held), limit - got);
+      got += static_cast<size_t>(buffer->sgetn(out->data() + got, static_cast<std::streamsize>(take)));
+    } else {  // an unbuffered stream: one byte at a time, through the stream's own guard
+      int c = input_.get();
+      if (c != std::char_traits<char>::eof()) (*out)[got++] = static_cast<char>(c);
     }
   }
   out->resize(got);
@@ -43,7 +51,8 @@ bool ByteSource::Read(std::string* piece) {
     ahead_.clear();
     return true;
   }
-  if (!Fill(piece, kPieceBytes)) return false;
+  // Bytes read before a failure are handed out; the failure ends the next call.
+  Fill(piece, kPieceBytes);
   return !piece->empty();
 }
 

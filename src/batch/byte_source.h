@@ -18,7 +18,7 @@ class ByteSource {
 
   // The next piece of the file into *piece (what Peek read first, then at most kPieceBytes at
   // a time): true with a piece, false at the end of the file or when the stream cannot be
-  // read (then failed() is true).
+  // read (then failed() is true). The bytes read before a failure still come as a piece.
   bool Read(std::string* piece);
 
   bool failed() const { return failed_; }

@@ -272,11 +272,12 @@ TEST(CaseReaderTest, RecordsKeepTheLineOnWhichTheyBegin) {
                            "\"FT\r\n\",J,C,1,100,80,998,999,20,5,1,1,100,6,2500\r\n" +  // 3-4
                            "A,B,C,1,100,80,998,999,20,5,1,1,100,6\r\n" +                  // 5: ragged
                            "   \n" +                                                      // 6: skipped
-                           "A,\"x\n\ny\",C,1,100,80,998,999,20,5,1,1,100,6,2500\n" +       // 7-9
-                           "A,B,C,1,100,80,998,999,20,5,1,1,100,6,2500";                  // 10, no LF
+                           ", ,,\"\",\n" +                                                  // 7: skipped
+                           "A,\"x\n\ny\",C,1,100,80,998,999,20,5,1,1,100,6,2500\n" +       // 8-10
+                           "A,B,C,1,100,80,998,999,20,5,1,1,100,6,2500";                  // 11, no LF
   Reading r = Read(file);
   ASSERT_EQ(r.outcomes.size(), 4u);
-  const size_t lines[] = {3, 5, 7, 10};
+  const size_t lines[] = {3, 5, 8, 11};
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(r.outcomes[i].status == CaseReader::Status::kError ? r.outcomes[i].error.line
                                                                   : r.outcomes[i].record.line,
@@ -479,6 +480,57 @@ TEST(CaseReaderTest, JsonReadingAfterAFault) {
   EXPECT_FALSE(not_json.opened);
   EXPECT_EQ(not_json.open_error.message, "the file is neither a JSON array nor JSON objects");
   EXPECT_FALSE(Read(" \n", CaseFormat::kJsonLines).opened);
+}
+
+TEST(CaseReaderTest, CsvReadingGoesOnAfterABrokenRow) {
+  Reading r = Read(kHeader + "A,B\"x,C\n" + kRow + "\"A\",\"B\"x\n" + kRow);
+  ASSERT_EQ(r.outcomes.size(), 4u);
+  EXPECT_EQ(r.outcomes[0].error.line, 2u);
+  EXPECT_EQ(r.outcomes[1].record.line, 3u);
+  EXPECT_EQ(r.outcomes[2].error.line, 4u);
+  EXPECT_EQ(r.outcomes[3].record.line, 5u);
+  EXPECT_EQ(r.outcomes[1].status, CaseReader::Status::kRecord);
+  EXPECT_EQ(r.outcomes[3].status, CaseReader::Status::kRecord);
+}
+
+// A stream that gives `good` and then fails as a disk does.
+class FailingStream : public std::streambuf {
+ public:
+  explicit FailingStream(std::string good) : good_(std::move(good)) {
+    setg(good_.data(), good_.data(), good_.data() + good_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+ private:
+  std::string good_;
+};
+
+TEST(CaseReaderTest, AFileThatCannotBeRead) {
+  for (CaseFormat format : {CaseFormat::kCsv, CaseFormat::kJson, CaseFormat::kJsonLines}) {
+    FailingStream buffer("");
+    std::istream input(&buffer);
+    CaseError error;
+    EXPECT_EQ(OpenCaseReader(input, CaseReaderOptions{format, TextEncoding::kDetect}, &error), nullptr);
+    EXPECT_EQ(error.message, "the file cannot be read");
+  }
+  // Failing after the first records: they are read, then one error, then the end.
+  std::string good = kHeader;
+  while (good.size() < 100 * 1024) good += kRow;
+  FailingStream buffer(good);
+  std::istream input(&buffer);
+  CaseError error;
+  auto reader = OpenCaseReader(input, CaseReaderOptions{CaseFormat::kCsv, TextEncoding::kUtf8}, &error);
+  ASSERT_NE(reader, nullptr) << error.message;
+  CaseRecord record;
+  CaseReader::Status status;
+  size_t records = 0;
+  while ((status = reader->Next(&record, &error)) == CaseReader::Status::kRecord) ++records;
+  EXPECT_EQ(records, (good.size() - kHeader.size()) / kRow.size());  // every row before the failure
+  ASSERT_EQ(status, CaseReader::Status::kError);
+  EXPECT_EQ(error.message.substr(0, 23), "the file cannot be read");
+  EXPECT_EQ(reader->Next(&record, &error), CaseReader::Status::kEnd);
 }
 
 // A stream that makes up a long file as it is read and counts what was taken.

@@ -198,9 +198,20 @@ bool CsvCaseReader::ReadHeader(CaseError* error) {
   return true;
 }
 
+// A row of blank cells only (",,,,"), as a spreadsheet writes for an empty row it has
+// formatted: no case, like an empty line.
+bool IsBlankRow(const Row& row) {
+  for (const std::string& cell : row.cells) {
+    if (!TrimBlanks(cell).empty()) return false;
+  }
+  return row.error.empty();
+}
+
 CaseReader::Status CsvCaseReader::Next(CaseRecord* record, CaseError* error) {
   Row row;
-  if (!NextRow(&row)) return Status::kEnd;
+  do {
+    if (!NextRow(&row)) return Status::kEnd;
+  } while (IsBlankRow(row));
   if (!row.error.empty()) {
     *error = CaseError{row.line, row.error};
     return Status::kError;

@@ -14,7 +14,8 @@ namespace orifice {
 //
 // Records are the rows after the header; a row's line is the file line on which it begins
 // (quoted line breaks make a row span lines; lines end in LF or CR LF). Lines without cells
-// (empty or only blanks) are skipped. A row with quotes out of place, or one longer than
+// (empty or only blanks) are skipped, and so are rows of blank cells only (",,,,": an empty
+// row of a spreadsheet). A row with quotes out of place, or one longer than
 // 1 MiB, is that row's error, and reading goes on with the next line.
 std::unique_ptr<CaseReader> OpenCsvCaseReader(std::unique_ptr<ByteSource> source,
                                               CellEncoding encoding, CaseError* error);
