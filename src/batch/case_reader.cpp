@@ -34,14 +34,18 @@ std::unique_ptr<CaseReader> OpenCaseReader(std::istream& input, const CaseReader
                                            CaseError* error) {
   auto source = std::make_unique<ByteSource>(input);
   TextEncoding encoding = options.encoding;
-  if (encoding == TextEncoding::kDetect) {
-    std::string prefix;
-    if (!source->Peek(kEncodingPrefixBytes, &prefix)) {
-      *error = CaseError{1, "the file cannot be read"};
-      return nullptr;
-    }
-    encoding = DetectEncoding(prefix, prefix.size() < kEncodingPrefixBytes);
+  std::string prefix;
+  size_t wanted = encoding == TextEncoding::kDetect ? kEncodingPrefixBytes : 2;
+  if (!source->Peek(wanted, &prefix)) {
+    *error = CaseError{1, "the file cannot be read"};
+    return nullptr;
   }
+  // What a spreadsheet saves as "Unicode text": neither UTF-8 nor CP932 can hold it.
+  if (prefix.starts_with("\xFF\xFE") || prefix.starts_with("\xFE\xFF")) {
+    *error = CaseError{1, "the file is UTF-16; save it as UTF-8 or CP932"};
+    return nullptr;
+  }
+  if (encoding == TextEncoding::kDetect) encoding = DetectEncoding(prefix, prefix.size() < wanted);
   CellEncoding cells = encoding == TextEncoding::kCp932 ? CellEncoding::kCp932 : CellEncoding::kUtf8;
   switch (options.format) {
     case CaseFormat::kCsv:

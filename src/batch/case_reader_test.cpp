@@ -231,6 +231,7 @@ TEST(CaseReaderTest, HeaderErrorsStopTheFileBeforeAnyRecord) {
       {"", 1, "the file is empty"},
       {"\n\n  \n", 1, "the file is empty"},
       {"\xEF\xBB\xBF", 1, "the file is empty"},
+      {std::string("\xFF\xFEt\0a\0", 6), 1, "the file is UTF-16; save it as UTF-8 or CP932"},
       {"\n\ntag,flow\n", 3, "the header: unknown column 'flow'"},
       {kHeader.substr(0, kHeader.size() - 1) + ",DP [kPa]\n", 1, "the header: column 'dp' appears twice"},
       {"taps,q_max,q_avg,rho,t,p,viscosity,pipe_material,d_pipe,plate_material\n", 1,
