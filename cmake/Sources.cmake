@@ -42,6 +42,16 @@ set(ORIFICE_LIBRARY_SOURCES
   src/report/screen_summary.cpp
   src/report/sheet_page.cpp
   src/report/warning_words.cpp
+  # batch
+  src/batch/byte_source.cpp
+  src/batch/case_columns.cpp
+  src/batch/case_reader.cpp
+  src/batch/case_record_builder.cpp
+  src/batch/cell_values.cpp
+  src/batch/csv_case_reader.cpp
+  src/batch/json_case_reader.cpp
+  src/batch/message_text.cpp
+  src/batch/text_bytes.cpp
   # flow
   src/flow/condition_entry.cpp
   src/flow/data_change.cpp
@@ -62,6 +72,10 @@ set(ORIFICE_TEST_SUPPORT_SOURCES
 
 # The unit tests, beside the code they test.
 set(ORIFICE_TEST_SOURCES
+  src/batch/case_columns_test.cpp
+  src/batch/case_reader_test.cpp
+  src/batch/cell_values_test.cpp
+  src/batch/text_bytes_test.cpp
   src/case/acceptance_test.cpp
   src/app/command_line_test.cpp
   src/console/io_fault_test.cpp

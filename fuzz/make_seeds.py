@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the two fuzz targets.
+"""Writes the seed corpora of the fuzz targets.
 
   make_seeds.py SESSIONS_DIR OUT_DIR
 
@@ -7,6 +7,8 @@ OUT_DIR/session gets the standard input of every session transcript (its "--- st
 section, markers such as <CR> <NUL> <SUB> <xHH> expanded, <NOLF> honoured, Shift-JIS),
 behind a fault byte: 0 (no fault) and a few printer and console faults, plus some answer
 streams written by hand. OUT_DIR/fields gets hand-written answers for the field reader.
+OUT_DIR/cases gets small case files (CSV, JSON, JSON Lines; UTF-8 and CP932) behind the
+selector bytes of the case reader target.
 """
 import os
 import re
@@ -65,6 +67,29 @@ FIELD_ANSWERS = [
     b"\x82\xa0" * 12, b"1,2.5,text", b"9" * 12,
 ]
 
+CSV_HEADER = ("tag,serial,fluid,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,"
+              "d_pipe,plate_material,dp\n")
+CSV_ROW = "FT-101,J-1,WATER,1,100,80,998.2,999.1,20,5,1.002,1,102.3,6,2500\n"
+JSON_OBJECT = ('{"tag": "FT-101", "taps": "flange", "q_max": 100, "q_avg": "80", "rho": 998.2, '
+               '"rho_ref": 999.1, "t": -5, "p": 5, "viscosity": 1.002, "pipe_material": "SUS304", '
+               '"d_pipe": 102.3, "plate_material": 6, "dp [kPa]": 24.5, "fluid": null}')
+CASE_FILES = [
+    # (selector bits 0-1: 0 CSV, 1 JSON, 2 JSON Lines; the file as text, encoded below)
+    (0, CSV_HEADER + CSV_ROW * 3),
+    (0, CSV_HEADER + CSV_ROW.replace("WATER", "冷却水").replace(",1,100", ",縮　流　タップ,100")),
+    (0, CSV_HEADER.replace("dp", "dp [Pa]").replace("q_max", "Q_MAX [m3/s]") + CSV_ROW.replace(",100,", ",0.02,")),
+    (0, CSV_HEADER + '"FT\n101","J,1","a ""b""",1,100,80,998,999,20,5,1,1,100,6,2500\r\n'),
+    (0, CSV_HEADER + "A,B,C,5,2,500,x,1e39,,0,-1,STEEL,1.5D3,6.0,inf\n" + CSV_ROW[:-4] + "\n"),
+    (0, CSV_HEADER.replace("\n", ",d20 [in],date,u_dp\n") + CSV_ROW[:-6] + ",,2,2024-02-29,0.5\n"),
+    (0, CSV_HEADER), (0, ""), (0, "tag,dp [psi]\n"), (0, 'A,"B\n'),
+    (1, "[" + JSON_OBJECT + ",\n" + JSON_OBJECT + "]"),
+    (1, JSON_OBJECT + "\n" + JSON_OBJECT),
+    (1, '[1, {"taps": [1]}, {"q_max": 1e400}, ' + JSON_OBJECT + ']'),
+    (1, '[{"taps": 1 "dp": 2}]'), (1, "[]"), (1, "["),
+    (2, JSON_OBJECT + "\n{bad\n\n" + JSON_OBJECT.replace("FT-101", "ＦＴ−１０１") + "\n"),
+    (2, '{"taps": true, "tag": "\\u00e9"}\n[1]\n"x"\n'),
+]
+
 
 def main():
     sessions_dir, out_dir = sys.argv[1], sys.argv[2]
@@ -85,8 +110,19 @@ def main():
         for selector in (0x00, 0x01, 0x02, 0x03, 0x07, 0x0B, 0x0F, 0x13):
             with open(os.path.join(fields_out, f"seed-{k:03d}-{selector:02x}"), "wb") as f:
                 f.write(bytes([selector]) + answer)
+    cases_out = os.path.join(out_dir, "cases")
+    os.makedirs(cases_out, exist_ok=True)
+    case_seeds = 0
+    for k, (fmt, text) in enumerate(CASE_FILES):
+        variants = [(0x00, text.encode("utf-8")), (0x04, b"\xef\xbb\xbf" + text.encode("utf-8")),
+                    (0x08, text.encode("cp932", errors="replace")),
+                    (0x00, text.encode("cp932", errors="replace"))]
+        for j, (encoding, data) in enumerate(variants):
+            with open(os.path.join(cases_out, f"seed-{k:03d}-{j}"), "wb") as f:
+                f.write(bytes([fmt | encoding]) + data)
+            case_seeds += 1
     print(f"seeds: {count} sessions from {len(stdins)} transcripts, "
-          f"{len(FIELD_ANSWERS) * 8} field answers")
+          f"{len(FIELD_ANSWERS) * 8} field answers, {case_seeds} case files")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A short, time-bounded fuzz run of both targets, then the end-to-end fault checks.
+# A short, time-bounded fuzz run of every target, then the end-to-end fault checks.
 #
 #   fuzz/run_short.sh [SECONDS_PER_TARGET]     (default 30)
 #
@@ -28,7 +28,7 @@ python3 fuzz/make_seeds.py tests/e2e/sessions "$work/seeds"
 # fuzz/regressions holds inputs that once broke an invariant; they run as seeds every time.
 
 status=0
-for target in field_reader_fuzzer:fields session_fuzzer:session; do
+for target in field_reader_fuzzer:fields session_fuzzer:session case_reader_fuzzer:cases; do
   name=${target%%:*}
   seeds=${target#*:}
   mkdir -p "$work/corpus-$seeds" "$work/crashes"

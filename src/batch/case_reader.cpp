@@ -1,0 +1,62 @@
+#include "batch/case_reader.h"
+
+#include "batch/byte_source.h"
+#include "batch/csv_case_reader.h"
+#include "batch/json_case_reader.h"
+#include "batch/text_bytes.h"
+
+namespace orifice {
+namespace {
+
+bool EndsWithIgnoringAsciiCase(std::string_view name, std::string_view suffix) {
+  if (name.size() < suffix.size()) return false;
+  std::string_view tail = name.substr(name.size() - suffix.size());
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    char c = tail[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<CaseFormat> CaseFormatFromFileName(std::string_view name) {
+  if (EndsWithIgnoringAsciiCase(name, ".csv")) return CaseFormat::kCsv;
+  if (EndsWithIgnoringAsciiCase(name, ".json")) return CaseFormat::kJson;
+  if (EndsWithIgnoringAsciiCase(name, ".jsonl") || EndsWithIgnoringAsciiCase(name, ".ndjson")) {
+    return CaseFormat::kJsonLines;
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<CaseReader> OpenCaseReader(std::istream& input, const CaseReaderOptions& options,
+                                           CaseError* error) {
+  auto source = std::make_unique<ByteSource>(input);
+  TextEncoding encoding = options.encoding;
+  std::string prefix;
+  size_t wanted = encoding == TextEncoding::kDetect ? kEncodingPrefixBytes : 2;
+  if (!source->Peek(wanted, &prefix)) {
+    *error = CaseError{1, "the file cannot be read"};
+    return nullptr;
+  }
+  // What a spreadsheet saves as "Unicode text": neither UTF-8 nor CP932 can hold it.
+  if (prefix.starts_with("\xFF\xFE") || prefix.starts_with("\xFE\xFF")) {
+    *error = CaseError{1, "the file is UTF-16; save it as UTF-8 or CP932"};
+    return nullptr;
+  }
+  if (encoding == TextEncoding::kDetect) encoding = DetectEncoding(prefix, prefix.size() < wanted);
+  CellEncoding cells = encoding == TextEncoding::kCp932 ? CellEncoding::kCp932 : CellEncoding::kUtf8;
+  switch (options.format) {
+    case CaseFormat::kCsv:
+      return OpenCsvCaseReader(std::move(source), cells, error);
+    case CaseFormat::kJson:
+      return OpenJsonCaseReader(std::move(source), cells, JsonLayout::kDocument, error);
+    case CaseFormat::kJsonLines:
+      return OpenJsonCaseReader(std::move(source), cells, JsonLayout::kLines, error);
+  }
+  *error = CaseError{1, "unknown file format"};
+  return nullptr;
+}
+
+}  // namespace orifice

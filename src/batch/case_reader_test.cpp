@@ -1,0 +1,586 @@
+#include "batch/case_reader.h"
+
+#include <cstring>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fields/input_fields.h"
+
+namespace orifice {
+namespace {
+
+std::string U8(std::u8string_view s) { return {reinterpret_cast<const char*>(s.data()), s.size()}; }
+
+uint32_t Bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+float Typed(std::string_view answer) {
+  float v = 0;
+  EXPECT_EQ(ParseRealField(answer, 0, &v), InputError::kNone) << answer;
+  return v;
+}
+
+struct Outcome {
+  CaseReader::Status status;
+  CaseRecord record;
+  CaseError error;
+};
+
+struct Reading {
+  bool opened = false;
+  CaseError open_error;
+  std::vector<Outcome> outcomes;
+};
+
+Reading Read(const std::string& bytes, CaseFormat format = CaseFormat::kCsv,
+             TextEncoding encoding = TextEncoding::kDetect) {
+  std::istringstream input(bytes);
+  Reading reading;
+  auto reader = OpenCaseReader(input, CaseReaderOptions{format, encoding}, &reading.open_error);
+  reading.opened = reader != nullptr;
+  if (!reader) return reading;
+  for (int guard = 0; guard < 1000; ++guard) {
+    Outcome o{};
+    o.status = reader->Next(&o.record, &o.error);
+    if (o.status == CaseReader::Status::kEnd) {
+      EXPECT_EQ(reader->Next(&o.record, &o.error), CaseReader::Status::kEnd) << "kEnd stays";
+      return reading;
+    }
+    reading.outcomes.push_back(std::move(o));
+  }
+  ADD_FAILURE() << "Next did not end";
+  return reading;
+}
+
+// The one record of a file that must read.
+CaseRecord OnlyRecord(const Reading& r) {
+  EXPECT_TRUE(r.opened) << r.open_error.message;
+  EXPECT_EQ(r.outcomes.size(), 1u);
+  if (r.outcomes.size() != 1) return {};
+  EXPECT_EQ(r.outcomes[0].status, CaseReader::Status::kRecord) << r.outcomes[0].error.message;
+  return r.outcomes[0].record;
+}
+
+// The message of the one record of a file that must not read.
+std::string OnlyError(const Reading& r) {
+  EXPECT_TRUE(r.opened) << r.open_error.message;
+  if (r.outcomes.size() != 1 || r.outcomes[0].status != CaseReader::Status::kError) {
+    ADD_FAILURE() << "expected one error";
+    return {};
+  }
+  return r.outcomes[0].error.message;
+}
+
+const std::string kHeader =
+    "tag,serial,fluid,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material,dp\n";
+const std::string kRow = "FT-101,J-1,WATER,1,100.1,80.3,998.2,999.1,-30.5,5.2,1.002,1,102.3,6,2500\n";
+
+std::string Text(const Text20& t) { return std::string(t.view()); }
+
+TEST(CaseReaderTest, CsvValuesHaveTheBitsOfTypedAnswers) {
+  CaseRecord r = OnlyRecord(Read(kHeader + kRow));
+  const OrificeCase& c = r.inputs;
+  EXPECT_EQ(r.line, 2u);
+  EXPECT_EQ(Text(c.TagNo), "FT-101              ");
+  EXPECT_EQ(Text(c.SerialNo), "J-1                 ");
+  EXPECT_EQ(Text(c.FluidName), "WATER               ");
+  EXPECT_EQ(r.tag, "FT-101");
+  EXPECT_EQ(c.ITAP, kCornerTaps);
+  EXPECT_EQ(c.FlowUnit, kCubicMetresPerHour);
+  EXPECT_EQ(c.PipeMaterial, SS41P);
+  EXPECT_EQ(c.OrificeMaterial, SUS304);
+  const struct {
+    float value;
+    std::string_view answer;
+  } fields[] = {{c.Qnmax, "100.1"}, {c.Qnav, "80.3"}, {c.GAMMA1, "998.2"}, {c.GAMMAn, "999.1"},
+                {c.T1, "-30.5"},    {c.P1, "5.2"},    {c.IITA, "1.002"},   {c.D20, "102.3"},
+                {c.DP, "2500"}};
+  for (const auto& f : fields) EXPECT_EQ(Bits(f.value), Bits(Typed(f.answer))) << f.answer;
+  EXPECT_EQ(c.QnmaxKl, 0.0f);
+  EXPECT_EQ(c.d20, 0.0f);
+  EXPECT_FALSE(r.d20.has_value());
+  EXPECT_TRUE(r.has_q_max && r.has_q_avg && r.has_dp);
+  EXPECT_TRUE(r.warnings.empty());
+}
+
+// One case written in every format and encoding reads to the same record.
+TEST(CaseReaderTest, EveryFormatAndEncodingReadsTheSameCase) {
+  const std::string csv_utf8 =
+      kHeader + U8(u8"FT-101,J-1,冷却水,フランジタップ,100.1,80.3,998.2,999.1,-30.5,5.2,1.002,SS41P,102.3,sus304,2500\r\n");
+  // Plain literals are Shift-JIS (CP932) bytes in this build.
+  const std::string csv_cp932 =
+      kHeader + "FT-101,J-1,冷却水,フランジタップ,100.1,80.3,998.2,999.1,-30.5,5.2,1.002,SS41P,102.3,sus304,2500\r\n";
+  const std::string object = U8(
+      u8R"({"tag": "FT-101", "serial": "J-1", "fluid": "冷却水", "taps": 3, "q_max": 100.1, "q_avg": "80.3",
+           "rho": 998.2, "rho_ref": 999.1, "t": -30.5, "p": 5.2, "viscosity": 1.002, "pipe_material": 1,
+           "d_pipe": 102.3, "plate_material": "SUS304", "dp": 2500})");
+  std::string line = object;
+  for (char& ch : line) ch = ch == '\n' ? ' ' : ch;
+  const struct {
+    const char* what;
+    std::string bytes;
+    CaseFormat format;
+    TextEncoding encoding;
+    size_t line;
+  } files[] = {
+      {"CSV UTF-8", csv_utf8, CaseFormat::kCsv, TextEncoding::kDetect, 2},
+      {"CSV UTF-8 with BOM", "\xEF\xBB\xBF" + csv_utf8, CaseFormat::kCsv, TextEncoding::kDetect, 2},
+      {"CSV UTF-8 forced", csv_utf8, CaseFormat::kCsv, TextEncoding::kUtf8, 2},
+      {"CSV CP932", csv_cp932, CaseFormat::kCsv, TextEncoding::kDetect, 2},
+      {"CSV CP932 forced", csv_cp932, CaseFormat::kCsv, TextEncoding::kCp932, 2},
+      {"JSON array", "[\n" + object + "\n]\n", CaseFormat::kJson, TextEncoding::kDetect, 2},
+      {"JSON array with BOM", "\xEF\xBB\xBF[" + object + "]", CaseFormat::kJson, TextEncoding::kDetect, 1},
+      {"JSON objects", "\n\n" + object + "\n", CaseFormat::kJson, TextEncoding::kDetect, 3},
+      {"JSON Lines", "\n" + line + "\n\n", CaseFormat::kJsonLines, TextEncoding::kDetect, 2},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.what);
+    CaseRecord r = OnlyRecord(Read(file.bytes, file.format, file.encoding));
+    EXPECT_EQ(r.fluid, U8(u8"冷却水"));
+    EXPECT_EQ(Text(r.inputs.FluidName), "冷却水              ");
+    EXPECT_EQ(r.inputs.ITAP, kFlangeTaps);
+    EXPECT_EQ(r.inputs.OrificeMaterial, SUS304);
+    EXPECT_EQ(Bits(r.inputs.Qnav), Bits(Typed("80.3")));
+    EXPECT_EQ(Bits(r.inputs.IITA), Bits(Typed("1.002")));
+    EXPECT_EQ(Bits(r.inputs.T1), Bits(Typed("-30.5")));
+    EXPECT_EQ(r.line, file.line);
+  }
+}
+
+TEST(CaseReaderTest, UnitsInTheHeaderAreConvertedIntoTheCalculatorsUnits) {
+  const std::string header =
+      "taps,q_max [Kl/h],q_avg [m3/s],rho,rho_ref,t [deg C],p [kPa],viscosity [Pa.s],pipe_material,"
+      "d_pipe [in],plate_material,dp [kgf/cm2]\n";
+  CaseRecord r = OnlyRecord(Read(header + "2,120,0.02,998,999,20,490.3325,0.001,1,4,1,0.25\n"));
+  const OrificeCase& c = r.inputs;
+  EXPECT_EQ(c.FlowUnit, kKilolitresPerHour);
+  EXPECT_EQ(Bits(c.QnmaxKl), Bits(Typed("120")));  // the flow unit's own, read as typed
+  EXPECT_EQ(c.QnavKl, 72.0f);                      // 0.02 m3/s = 72 m3/h = 72 Kl/h
+  EXPECT_EQ(c.Qnmax, 0.0f);
+  EXPECT_EQ(c.P1, 5.0f);  // 490.3325 kPa = 5 kgf/cm2
+  EXPECT_EQ(c.IITA, 1.0f);
+  EXPECT_EQ(c.D20, 101.6f);
+  EXPECT_EQ(c.DP, 2500.0f);
+  EXPECT_EQ(Text(c.TagNo), std::string(20, ' '));  // an absent text column is blank
+}
+
+TEST(CaseReaderTest, RecordErrorsNameTheColumnAndTheText) {
+  const struct {
+    std::string row;  // in place of kRow
+    std::string message;
+  } cases[] = {
+      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,\"2,500\"", "column 'dp': \"2,500\" is not a number"},
+      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,2500 mmH2O", "column 'dp': \"2500 mmH2O\" is not a number"},
+      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,1e", "column 'dp': \"1e\" is not a number"},
+      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,1.5D3", "column 'dp': \"1.5D3\" is not a number"},
+      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,inf", "column 'dp': \"inf\" is not a number"},
+      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,0x10", "column 'dp': \"0x10\" is not a number"},
+      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,", "column 'dp' is empty"},
+      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,  ", "column 'dp' is empty"},
+      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,1e39", "column 'dp': \"1e39\" is out of range"},
+      {"A,B,C,5,100,80,998,999,20,5,1,1,100,6,2500",
+       "column 'taps': \"5\" is not a tap type (1 to 4 or a name of the tap box)"},
+      {"A,B,C,,100,80,998,999,20,5,1,1,100,6,2500", "column 'taps' is empty"},
+      {"A,B,C,1,100,80,998,999,20,5,1,STEEL,100,6,2500",
+       "column 'pipe_material': \"STEEL\" is not a material (1 to 9 or SS41P, SCPH2, FC20, SUS410, "
+       "SUS310, SUS304, SUS316, HC, TITAN)"},
+      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6.0,2500",
+       "column 'plate_material': \"6.0\" is not a material (1 to 9 or SS41P, SCPH2, FC20, SUS410, "
+       "SUS310, SUS304, SUS316, HC, TITAN)"},
+      {"A,B,C,1,-5,80,998,999,20,5,1,1,100,6,2500", "column 'q_max': \"-5\" must be greater than 0"},
+      {"A,B,C,1,100,0,998,999,20,5,1,1,100,6,2500", "column 'q_avg': \"0\" must be greater than 0"},
+      {"A,B,C,1,100,,998,999,20,5,1,1,100,6,2500", "column 'q_avg' is empty"},
+      {"A,B,C,1,100,80,998,-0,20,5,1,1,100,6,2500", "column 'rho_ref': \"-0\" must be greater than 0"},
+      {"A,B,C,1,100,80,998,999,20,0,1,1,100,6,2500", "column 'p': \"0\" must be greater than 0"},
+      {"A,B,C,1,100,80,998,999,20,5,1e-50,1,100,6,2500", "column 'viscosity': \"1e-50\" must be greater than 0"},
+      {"A,B,C,1,100,80,998,999,,5,1,1,100,6,2500", "column 't' is empty"},
+      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6", "row has 14 cells; the header has 15"},
+      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,2500,", "row has 16 cells; the header has 15"},
+      {"\"A\nB\",B,C,1,100,80,998,999,20,5,1,1,100,6,2500",
+       "column 'tag': \"A\\x0AB\" holds a control character (a line break, an escape)"},
+      {"A\x1b[2J,B,C,1,100,80,998,999,20,5,1,1,100,6,2500",
+       "column 'tag': \"A\\x1B[2J\" holds a control character (a line break, an escape)"},
+      {"A,B,C\"x,1,100,80,998,999,20,5,1,1,100,6,2500",
+       "the quotes of a cell are out of place (a quote inside an unquoted cell, or text after a closing quote)"},
+      {"A,B,\"C\"x,1,100,80,998,999,20,5,1,1,100,6,2500",
+       "the quotes of a cell are out of place (a quote inside an unquoted cell, or text after a closing quote)"},
+      {"A,\"B,C,1,100", "a quoted cell is not closed at the end of the file"},
+  };
+  for (const auto& c : cases) {
+    Reading r = Read(kHeader + c.row + "\n");
+    EXPECT_EQ(OnlyError(r), c.message) << c.row;
+    if (!r.outcomes.empty()) {
+      EXPECT_EQ(r.outcomes[0].error.line, 2u) << c.row;
+    }
+  }
+}
+
+TEST(CaseReaderTest, HeaderErrorsStopTheFileBeforeAnyRecord) {
+  const struct {
+    std::string file;
+    size_t line;
+    std::string message;
+  } cases[] = {
+      {"", 1, "the file is empty"},
+      {"\n\n  \n", 1, "the file is empty"},
+      {"\xEF\xBB\xBF", 1, "the file is empty"},
+      {std::string("\xFF\xFEt\0a\0", 6), 1, "the file is UTF-16; save it as UTF-8 or CP932"},
+      {"\n\ntag,flow\n", 3, "the header: unknown column 'flow'"},
+      {kHeader.substr(0, kHeader.size() - 1) + ",DP [kPa]\n", 1, "the header: column 'dp' appears twice"},
+      {"taps,q_max,q_avg,rho,t,p,viscosity,pipe_material,d_pipe,plate_material\n", 1,
+       "the header: missing columns 'rho_ref', 'dp'"},
+      {"taps,q_max,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material\n", 1,
+       "the header: missing column 'dp'"},
+      {"taps,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material,d20\n", 1,
+       "the header: columns 'q_max' and 'dp' are both missing; a case with d20 needs one of them"},
+      {"taps,q_max,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material,dp [psi]\n", 1,
+       "the header: column 'dp': unknown unit 'psi' (accepted: mmH2O, Pa, kPa, bar, kgf/cm2)"},
+      {"taps,,q_max\n", 1, "the header: column 2 has no name"},
+      {"taps,\"q_max\"x\n", 1,
+       "the header: the quotes of a cell are out of place (a quote inside an unquoted cell, or text after a closing quote)"},
+  };
+  for (const auto& c : cases) {
+    Reading r = Read(c.file);
+    EXPECT_FALSE(r.opened) << c.file;
+    EXPECT_EQ(r.open_error.line, c.line) << c.file;
+    EXPECT_EQ(r.open_error.message, c.message) << c.file;
+  }
+  // The same unknown unit in JSON is the record's error: there is no header.
+  EXPECT_EQ(OnlyError(Read("{\"dp [psi]\": 1}", CaseFormat::kJsonLines)),
+            "column 'dp': unknown unit 'psi' (accepted: mmH2O, Pa, kPa, bar, kgf/cm2)");
+}
+
+TEST(CaseReaderTest, AHeaderAloneEndsAtOnce) {
+  for (const std::string& file : {kHeader, kHeader + "\n\n", kHeader.substr(0, kHeader.size() - 1)}) {
+    Reading r = Read(file);
+    EXPECT_TRUE(r.opened) << r.open_error.message;
+    EXPECT_TRUE(r.outcomes.empty());
+  }
+  Reading r = Read("[ ]", CaseFormat::kJson);
+  EXPECT_TRUE(r.opened && r.outcomes.empty());
+}
+
+TEST(CaseReaderTest, RecordsKeepTheLineOnWhichTheyBegin) {
+  const std::string file = kHeader +                                    // line 1
+                           "\r\n" +                                       // 2: skipped
+                           "\"FT\r\n\",J,C,1,100,80,998,999,20,5,1,1,100,6,2500\r\n" +  // 3-4
+                           "A,B,C,1,100,80,998,999,20,5,1,1,100,6\r\n" +                  // 5: ragged
+                           "   \n" +                                                      // 6: skipped
+                           ", ,,\"\",\n" +                                                  // 7: skipped
+                           "A,\"x\n\ny\",C,1,100,80,998,999,20,5,1,1,100,6,2500\n" +       // 8-10
+                           "A,B,C,1,100,80,998,999,20,5,1,1,100,6,2500";                  // 11, no LF
+  Reading r = Read(file);
+  ASSERT_EQ(r.outcomes.size(), 4u);
+  const size_t lines[] = {3, 5, 8, 11};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(r.outcomes[i].status == CaseReader::Status::kError ? r.outcomes[i].error.line
+                                                                  : r.outcomes[i].record.line,
+              lines[i]);
+  }
+  EXPECT_EQ(r.outcomes[2].error.message,
+            "column 'serial': \"x\\x0A\\x0Ay\" holds a control character (a line break, an escape)");
+}
+
+TEST(CaseReaderTest, EncodingsDetectedOrForced) {
+  const std::string sjis_row = "A,B,\x82\xA0\x82\xA2,1,100,80,998,999,20,5,1,1,100,6,2500\n";  // あい
+  // Detected: the bytes are not UTF-8, so the file is CP932.
+  CaseRecord r = OnlyRecord(Read(kHeader + sjis_row));
+  EXPECT_EQ(r.fluid, U8(u8"あい"));
+  // Forced UTF-8: the record with the bytes is that record's error, naming the column.
+  Reading forced = Read(kHeader + sjis_row + kRow, CaseFormat::kCsv, TextEncoding::kUtf8);
+  ASSERT_EQ(forced.outcomes.size(), 2u);
+  EXPECT_EQ(forced.outcomes[0].error.message, "column 'fluid' holds bytes that are not UTF-8: \"\\x82\\xA0\\x82\\xA2\"");
+  EXPECT_EQ(forced.outcomes[1].status, CaseReader::Status::kRecord);
+  // Decided on the first 64 KiB: CP932 bytes beyond them are read as UTF-8, and refused.
+  std::string long_file = kHeader;
+  while (long_file.size() < 70 * 1024) long_file += kRow;
+  size_t records = (long_file.size() - kHeader.size()) / kRow.size();
+  Reading late = Read(long_file + sjis_row);
+  ASSERT_EQ(late.outcomes.size(), records + 1);
+  EXPECT_EQ(late.outcomes.back().error.message.substr(0, 41), "column 'fluid' holds bytes that are not U");
+  // JSON: the same bytes in a string value.
+  Reading json = Read("{\"fluid\": \"\x82\xA0\"}\n", CaseFormat::kJsonLines, TextEncoding::kUtf8);
+  EXPECT_EQ(OnlyError(json).substr(0, 45), "column 'fluid' holds bytes that are not UTF-8");
+}
+
+TEST(CaseReaderTest, Cp932TextsReachTheSheetAsTheFileHoldsThem) {
+  // 0xED40 (an NEC-selected IBM extension) and 0xFA5C name the same character; the sheet
+  // gets the file's own code, not the one a round trip through Unicode would give.
+  const std::string fluid = "\xED\x40\x82\xA0";
+  CaseRecord r = OnlyRecord(Read(kHeader + "A,B," + fluid + ",1,100,80,998,999,20,5,1,1,100,6,2500\n",
+                                 CaseFormat::kCsv, TextEncoding::kCp932));
+  EXPECT_EQ(Text(r.inputs.FluidName), fluid + std::string(16, ' '));
+}
+
+TEST(CaseReaderTest, SheetTextsAreCutOnCharactersAndWarnedAbout) {
+  const struct {
+    std::string tag;    // UTF-8
+    std::string sheet;  // Shift-JIS, 20 bytes
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST", {}},
+      {"ABCDEFGHIJKLMNOPQRSTUV", "ABCDEFGHIJKLMNOPQRST",
+       {"tag \"ABCDEFGHIJKLMNOPQRSTUV\" is 22 bytes in Shift-JIS; the sheet shows the first 20"}},
+      // Nineteen ASCII bytes and a double-byte character: the character does not fit.
+      {"ABCDEFGHIJKLMNOPQRS" + U8(u8"流"), "ABCDEFGHIJKLMNOPQRS ",
+       {"tag \"ABCDEFGHIJKLMNOPQRS" + U8(u8"流") + "\" is 21 bytes in Shift-JIS; the sheet shows the first 19"}},
+      {U8(u8"FT☃1"), "FT〓1               ",
+       {"tag \"FT" + U8(u8"☃") + "1\"" + U8(u8" holds characters Shift-JIS cannot hold; the sheet shows 〓 for each")}},
+      {U8(u8"FT〓1"), "FT〓1               ", {}},  // a substitute the file holds itself
+  };
+  for (const auto& c : cases) {
+    CaseRecord r = OnlyRecord(Read(kHeader + c.tag + ",B,C,1,100,80,998,999,20,5,1,1,100,6,2500\n"));
+    EXPECT_EQ(r.tag, c.tag);
+    EXPECT_EQ(Text(r.inputs.TagNo), c.sheet) << c.tag;
+    std::vector<std::string> messages;
+    for (const CaseInputWarning& w : r.warnings) {
+      messages.push_back(w.message);
+      EXPECT_EQ(w.column, "tag");
+      EXPECT_TRUE(w.id == "text_cut" || w.id == "not_shift_jis") << w.id;
+    }
+    EXPECT_EQ(messages, c.warnings) << c.tag;
+  }
+}
+
+TEST(CaseReaderTest, AverageAboveMaximumIsAWarningNotAnError) {
+  CaseRecord r = OnlyRecord(Read("taps,q_max [kl/h],q_avg [m3/h],rho,rho_ref,t,p,viscosity,pipe_material,"
+                                 "d_pipe,plate_material,dp\n1,100,120,998,999,20,5,1,1,100,6,2500\n"));
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_EQ(r.warnings[0].id, "average_above_maximum");
+  EXPECT_EQ(r.warnings[0].column, "q_avg");
+  EXPECT_EQ(r.warnings[0].message, "average flow q_avg 120 kl/h is above the maximum flow q_max 100 kl/h");
+  EXPECT_EQ(r.inputs.QnavKl, 120.0f);
+}
+
+TEST(CaseReaderTest, ARatedCaseSolvesForExactlyOneOfFlowAndDifferentialPressure) {
+  const std::string header =
+      "taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material,dp,d20 [in]\n";
+  const struct {
+    std::string row;
+    std::string error;  // empty: read
+    bool has_q_max, has_q_avg, has_dp;
+  } cases[] = {
+      {"1,,,998,999,20,5,1,1,100,6,2500,2", "", false, false, true},
+      {"1,100,,998,999,20,5,1,1,100,6,,2", "", true, false, false},
+      {"1,100,80,998,999,20,5,1,1,100,6,,2", "", true, true, false},
+      {"1,,,998,999,20,5,1,1,100,6,,2", "columns 'q_max' and 'dp' are both empty; a case with d20 needs one of them", false, false, false},
+      {"1,100,80,998,999,20,5,1,1,100,6,2500,2",
+       "column 'd20' is given with both 'q_max' and 'dp'; leave empty the one to solve for", false, false, false},
+      {"1,100,80,998,999,20,5,1,1,100,6,,0", "column 'd20': \"0\" must be greater than 0", false, false, false},
+      {"1,100,,998,999,20,5,1,1,100,6,2500,", "column 'q_avg' is empty", false, false, false},  // sized
+  };
+  for (const auto& c : cases) {
+    Reading reading = Read(header + c.row + "\n");
+    if (!c.error.empty()) {
+      EXPECT_EQ(OnlyError(reading), c.error) << c.row;
+      continue;
+    }
+    CaseRecord r = OnlyRecord(reading);
+    ASSERT_TRUE(r.d20.has_value()) << c.row;
+    EXPECT_EQ(*r.d20, 50.8f);
+    EXPECT_EQ(r.has_q_max, c.has_q_max) << c.row;
+    EXPECT_EQ(r.has_q_avg, c.has_q_avg) << c.row;
+    EXPECT_EQ(r.has_dp, c.has_dp) << c.row;
+    EXPECT_EQ(r.inputs.Qnmax, c.has_q_max ? 100.0f : 0.0f);
+    EXPECT_EQ(r.inputs.DP, c.has_dp ? 2500.0f : 0.0f);
+  }
+}
+
+TEST(CaseReaderTest, UncertaintiesAndTheTitleBlock) {
+  const std::string header = kHeader.substr(0, kHeader.size() - 1) +
+                             ",u_d_pipe,u_d20 [%],u_dp,u_rho,project,document,revision,date,prepared_by,checked_by\n";
+  const std::string row = kRow.substr(0, kRow.size() - 1);
+  CaseRecord r = OnlyRecord(Read(header + row + ",0.4,0.05,,1,Plant 2,FT-DS-7,B,2025-03-31,K. Sato,M. Ito\n"));
+  EXPECT_EQ(r.u_d_pipe, 0.4);
+  EXPECT_EQ(r.u_d20, 0.05);
+  EXPECT_FALSE(r.u_dp.has_value());
+  EXPECT_EQ(r.u_rho, 1.0);
+  EXPECT_EQ(r.project, "Plant 2");
+  EXPECT_EQ(r.document, "FT-DS-7");
+  EXPECT_EQ(r.revision, "B");
+  EXPECT_EQ(r.date, "2025-03-31");
+  EXPECT_EQ(r.prepared_by, "K. Sato");
+  EXPECT_EQ(r.checked_by, "M. Ito");
+  EXPECT_EQ(OnlyError(Read(header + row + ",-1,,,,,,,,,\n")), "column 'u_d_pipe': \"-1\" must not be negative");
+  EXPECT_EQ(OnlyError(Read(header + row + ",,,,,,,,2025-02-29,,\n")),
+            "column 'date': \"2025-02-29\" is not a date (YYYY-MM-DD)");
+}
+
+TEST(CaseReaderTest, JsonValuesAndRecordErrors) {
+  const std::string rest =
+      R"("rho": 998, "rho_ref": 999, "t": 20, "p": 5, "viscosity": 1, "pipe_material": 1, "d_pipe": 100, )"
+      R"("plate_material": 6, "dp": 2500)";
+  const struct {
+    std::string object;  // before `rest`
+    std::string error;   // empty: read
+    float q_max = 0;
+  } cases[] = {
+      {R"({"tag": null, "taps": "1", "q_max": 1.5e2, "q_avg": "80", )", "", 150.0f},
+      {R"({"tag": 101, "taps": 1, "q_max": 150, "q_avg": 80, "d20": null, )", "", 150.0f},
+      {R"({"TAPS": "corner", "Q_MAX [m3/s]": 0.05, "q_avg": 80, )", "", 180.0f},
+      {R"({"taps": 1, "q_max": 150, "q_avg": 80, "flow": 3, )", "unknown column 'flow'"},
+      {R"({"taps": 1, "q_max": 150, "q_avg": 80, "q_max [kl/h]": 3, )", "column 'q_max' appears twice"},
+      {R"({"taps": true, "q_max": 150, "q_avg": 80, )", "column 'taps': true is not a number, a text or null"},
+      {R"({"taps": [1], "q_max": 150, "q_avg": 80, )", "column 'taps' holds an array, not a number, a text or null"},
+      {R"({"taps": 1, "q_max": {"v": 1}, "q_avg": 80, )", "column 'q_max' holds an object, not a number, a text or null"},
+      {R"({"taps": 1.0, "q_max": 150, "q_avg": 80, )", "column 'taps': \"1.0\" is not a tap type (1 to 4 or a name of the tap box)"},
+      {R"({"taps": 1, "q_max": "2,500", "q_avg": 80, )", "column 'q_max': \"2,500\" is not a number"},
+      {R"({"taps": 1, "q_max": 1e400, "q_avg": 80, )", "column 'q_max': \"1e400\" is out of range"},
+      {R"({"taps": 1, "q_max": 150, )", "column 'q_avg' is empty"},
+  };
+  for (const auto& c : cases) {
+    const std::string object = c.object + rest + "}";
+    Reading reading = Read(object + "\n", CaseFormat::kJsonLines);
+    if (!c.error.empty()) {
+      EXPECT_EQ(OnlyError(reading), c.error) << object;
+      continue;
+    }
+    CaseRecord r = OnlyRecord(reading);
+    EXPECT_EQ(r.inputs.ITAP, kCornerTaps);
+    EXPECT_EQ(r.inputs.Qnmax, c.q_max);
+  }
+}
+
+TEST(CaseReaderTest, JsonReadingAfterAFault) {
+  const std::string good = R"({"taps": 1, "q_max": 150, "q_avg": 80, "rho": 998, "rho_ref": 999, "t": 20, )"
+                           R"("p": 5, "viscosity": 1, "pipe_material": 1, "d_pipe": 100, "plate_material": 6, "dp": 2500})";
+  auto lines_of = [](const Reading& r) {
+    std::vector<std::string> out;
+    for (const Outcome& o : r.outcomes) {
+      out.push_back(o.status == CaseReader::Status::kRecord ? std::to_string(o.record.line)
+                                                            : std::to_string(o.error.line) + " " + o.error.message);
+    }
+    return out;
+  };
+  // JSON Lines: a line that does not parse is its own error; the next line is read.
+  Reading lines = Read(good + "\n{\"taps\": 1,\n\n" + good + "\n[1]\n" + good, CaseFormat::kJsonLines);
+  EXPECT_EQ(lines_of(lines),
+            (std::vector<std::string>{"1", "2 malformed JSON at line 2: syntax error while parsing object key - "
+                                           "unexpected end of input; expected string literal",
+                                      "4", "5 the record is not a JSON object", "6"}));
+  // A document: an element that is not an object is its error; broken JSON ends the reading.
+  Reading array = Read("[\n" + good + ",\n 7,\n" + good + "\n" + good + "]", CaseFormat::kJson);
+  EXPECT_EQ(lines_of(array), (std::vector<std::string>{"2", "3 the record is not a JSON object", "4",
+                                                       "5 malformed JSON: a comma or the end of the array expected"}));
+  Reading broken = Read("[" + good + ",\n{\"taps\": 1 \"q_max\": 2}, " + good + "]", CaseFormat::kJson);
+  ASSERT_EQ(broken.outcomes.size(), 2u);
+  EXPECT_EQ(broken.outcomes[1].error.line, 2u);
+  EXPECT_EQ(broken.outcomes[1].error.message.substr(0, 26), "malformed JSON at line 2: ");
+  EXPECT_EQ(lines_of(Read("[" + good + "] x", CaseFormat::kJson)),
+            (std::vector<std::string>{"1", "1 text after the end of the array"}));
+  EXPECT_EQ(lines_of(Read("[" + good + ",\n", CaseFormat::kJson)),
+            (std::vector<std::string>{"1", "2 the array is not closed at the end of the file"}));
+  Reading not_json = Read("taps,q_max\n", CaseFormat::kJson);
+  EXPECT_FALSE(not_json.opened);
+  EXPECT_EQ(not_json.open_error.message, "the file is neither a JSON array nor JSON objects");
+  EXPECT_FALSE(Read(" \n", CaseFormat::kJsonLines).opened);
+}
+
+TEST(CaseReaderTest, CsvReadingGoesOnAfterABrokenRow) {
+  Reading r = Read(kHeader + "A,B\"x,C\n" + kRow + "\"A\",\"B\"x\n" + kRow);
+  ASSERT_EQ(r.outcomes.size(), 4u);
+  EXPECT_EQ(r.outcomes[0].error.line, 2u);
+  EXPECT_EQ(r.outcomes[1].record.line, 3u);
+  EXPECT_EQ(r.outcomes[2].error.line, 4u);
+  EXPECT_EQ(r.outcomes[3].record.line, 5u);
+  EXPECT_EQ(r.outcomes[1].status, CaseReader::Status::kRecord);
+  EXPECT_EQ(r.outcomes[3].status, CaseReader::Status::kRecord);
+}
+
+// A stream that gives `good` and then fails as a disk does.
+class FailingStream : public std::streambuf {
+ public:
+  explicit FailingStream(std::string good) : good_(std::move(good)) {
+    setg(good_.data(), good_.data(), good_.data() + good_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+ private:
+  std::string good_;
+};
+
+TEST(CaseReaderTest, AFileThatCannotBeRead) {
+  for (CaseFormat format : {CaseFormat::kCsv, CaseFormat::kJson, CaseFormat::kJsonLines}) {
+    FailingStream buffer("");
+    std::istream input(&buffer);
+    CaseError error;
+    EXPECT_EQ(OpenCaseReader(input, CaseReaderOptions{format, TextEncoding::kDetect}, &error), nullptr);
+    EXPECT_EQ(error.message, "the file cannot be read");
+  }
+  // Failing after the first records: they are read, then one error, then the end.
+  std::string good = kHeader;
+  while (good.size() < 100 * 1024) good += kRow;
+  FailingStream buffer(good);
+  std::istream input(&buffer);
+  CaseError error;
+  auto reader = OpenCaseReader(input, CaseReaderOptions{CaseFormat::kCsv, TextEncoding::kUtf8}, &error);
+  ASSERT_NE(reader, nullptr) << error.message;
+  CaseRecord record;
+  CaseReader::Status status;
+  size_t records = 0;
+  while ((status = reader->Next(&record, &error)) == CaseReader::Status::kRecord) ++records;
+  EXPECT_EQ(records, (good.size() - kHeader.size()) / kRow.size());  // every row before the failure
+  ASSERT_EQ(status, CaseReader::Status::kError);
+  EXPECT_EQ(error.message.substr(0, 23), "the file cannot be read");
+  EXPECT_EQ(reader->Next(&record, &error), CaseReader::Status::kEnd);
+}
+
+// A stream that makes up a long file as it is read and counts what was taken.
+class LongCsv : public std::streambuf {
+ public:
+  explicit LongCsv(size_t records) : left_(records) { Load(kHeader); }
+  size_t taken() const { return taken_; }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (left_ == 0) return traits_type::eof();
+    --left_;
+    Load(kRow);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  void Load(const std::string& text) {
+    buffer_ = text;
+    taken_ += text.size();
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + buffer_.size());
+  }
+  std::string buffer_;
+  size_t left_;
+  size_t taken_ = 0;
+};
+
+TEST(CaseReaderTest, ALongFileIsReadAsTheRecordsAreAskedFor) {
+  LongCsv file(1000000);  // about 80 MB
+  std::istream input(&file);
+  CaseError error;
+  auto reader = OpenCaseReader(input, CaseReaderOptions{}, &error);
+  ASSERT_NE(reader, nullptr) << error.message;
+  CaseRecord record;
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(reader->Next(&record, &error), CaseReader::Status::kRecord);
+  EXPECT_EQ(record.line, 2001u);
+  EXPECT_LT(file.taken(), 4u * 64 * 1024);
+}
+
+TEST(CaseFormatTest, FromTheFileNamesEnding) {
+  EXPECT_EQ(CaseFormatFromFileName("index.csv"), CaseFormat::kCsv);
+  EXPECT_EQ(CaseFormatFromFileName("INDEX.CSV"), CaseFormat::kCsv);
+  EXPECT_EQ(CaseFormatFromFileName("a/b.json"), CaseFormat::kJson);
+  EXPECT_EQ(CaseFormatFromFileName("b.jsonl"), CaseFormat::kJsonLines);
+  EXPECT_EQ(CaseFormatFromFileName("b.ndjson"), CaseFormat::kJsonLines);
+  EXPECT_EQ(CaseFormatFromFileName("b.txt"), std::nullopt);
+  EXPECT_EQ(CaseFormatFromFileName("csv"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orifice

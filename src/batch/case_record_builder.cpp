@@ -1,0 +1,291 @@
+#include "batch/case_record_builder.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "batch/cell_values.h"
+#include "batch/message_text.h"
+#include "batch/text_bytes.h"
+#include "case/acceptance.h"
+#include "fields/input_fields.h"
+#include "materials/material_catalogue.h"
+#include "platform/utf8_transcode.h"
+
+namespace orifice {
+namespace {
+
+constexpr size_t kSheetTextBytes = 20;
+
+std::string_view FromUtf8(std::u8string_view s) {
+  return {reinterpret_cast<const char*>(s.data()), s.size()};
+}
+
+std::string Name(ColumnId id) { return std::string(ColumnOf(id).name); }
+
+std::string MaterialChoices() {
+  std::string list = "1 to 9 or ";
+  bool first = true;
+  for (const MaterialEntry& entry : MaterialCatalogue()) {
+    if (!first) list += ", ";
+    list += entry.designation;
+    first = false;
+  }
+  return list;
+}
+
+// A control character other than a tab: a line break or an escape sequence has no place on
+// a sheet line or in a title block.
+bool HoldsControlCharacter(std::string_view s) {
+  for (unsigned char c : s) {
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+  }
+  return false;
+}
+
+size_t CountOf(std::string_view haystack, std::string_view needle) {
+  size_t count = 0;
+  for (size_t at = haystack.find(needle); at != std::string_view::npos;
+       at = haystack.find(needle, at + needle.size())) {
+    ++count;
+  }
+  return count;
+}
+
+size_t ShiftJisSubstitutes(std::string_view sjis) {
+  size_t count = 0;
+  for (size_t i = 0; i < sjis.size();) {
+    size_t length = ShiftJisCharLength(sjis.substr(i));
+    if (sjis.substr(i, length) == kShiftJisSubstitute) ++count;
+    i += length;
+  }
+  return count;
+}
+
+std::string Shown(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+  return buffer;
+}
+
+class Builder {
+ public:
+  Builder(const RecordCells& cells, CellEncoding encoding, CaseRecord* record)
+      : cells_(cells), encoding_(encoding), record_(record) {}
+
+  // Reads every cell; false with error_ at the first fault.
+  bool Build() {
+    if (!DecodeCells()) return false;
+    CaseRecord& r = *record_;
+    OrificeCase& c = r.inputs;
+    if (!SheetText(ColumnId::kTag, &r.tag, &c.TagNo) ||
+        !SheetText(ColumnId::kSerial, &r.serial, &c.SerialNo) ||
+        !SheetText(ColumnId::kFluid, &r.fluid, &c.FluidName)) {
+      return false;
+    }
+    if (!TapTypeCell(&c.ITAP)) return false;
+
+    float d20 = 0;
+    bool has_d20 = false;
+    if (!Positive(ColumnId::kD20, false, &d20, &has_d20)) return false;
+    if (has_d20) {
+      r.d20 = d20;
+      bool q_blank = IsBlank(ColumnId::kQMax), dp_blank = IsBlank(ColumnId::kDp);
+      if (q_blank && dp_blank) {
+        return Fail("columns 'q_max' and 'dp' are both empty; a case with d20 needs one of them");
+      }
+      if (!q_blank && !dp_blank) {
+        return Fail("column 'd20' is given with both 'q_max' and 'dp'; leave empty the one to solve for");
+      }
+    }
+    const ColumnUnit* q_unit = UnitOf(ColumnId::kQMax);
+    c.FlowUnit = q_unit->kilolitres ? kKilolitresPerHour : kCubicMetresPerHour;
+    float* q_max = c.FlowUnit == kKilolitresPerHour ? &c.QnmaxKl : &c.Qnmax;
+    float* q_avg = c.FlowUnit == kKilolitresPerHour ? &c.QnavKl : &c.Qnav;
+    if (!Positive(ColumnId::kQMax, !has_d20, q_max, &r.has_q_max)) return false;
+    if (!Positive(ColumnId::kQAvg, !has_d20, q_avg, &r.has_q_avg)) return false;
+    bool present = false;
+    if (!Positive(ColumnId::kRho, true, &c.GAMMA1, &present) ||
+        !Positive(ColumnId::kRhoRef, true, &c.GAMMAn, &present) ||
+        !Number(ColumnId::kT, true, &c.T1, &present) ||
+        !Positive(ColumnId::kP, true, &c.P1, &present) ||
+        !Positive(ColumnId::kViscosity, true, &c.IITA, &present) ||
+        !MaterialCell(ColumnId::kPipeMaterial, &c.PipeMaterial) ||
+        !Positive(ColumnId::kDPipe, true, &c.D20, &present) ||
+        !MaterialCell(ColumnId::kPlateMaterial, &c.OrificeMaterial) ||
+        !Positive(ColumnId::kDp, !has_d20, &c.DP, &r.has_dp)) {
+      return false;
+    }
+    if (!Uncertainty(ColumnId::kUDPipe, &r.u_d_pipe) || !Uncertainty(ColumnId::kUD20, &r.u_d20) ||
+        !Uncertainty(ColumnId::kUDp, &r.u_dp) || !Uncertainty(ColumnId::kURho, &r.u_rho)) {
+      return false;
+    }
+    if (!Text(ColumnId::kProject, &r.project) || !Text(ColumnId::kDocument, &r.document) ||
+        !Text(ColumnId::kRevision, &r.revision) || !Text(ColumnId::kPreparedBy, &r.prepared_by) ||
+        !Text(ColumnId::kCheckedBy, &r.checked_by) || !DateCell(&r.date)) {
+      return false;
+    }
+    if (r.has_q_max && r.has_q_avg && *q_avg > *q_max) {
+      std::string unit(q_unit->name);
+      r.warnings.push_back({"average_above_maximum", "q_avg",
+                            "average flow q_avg " + Shown(*q_avg) + " " + unit +
+                                " is above the maximum flow q_max " + Shown(*q_max) + " " + unit});
+    }
+    return true;
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  const std::string& Utf8(ColumnId id) const { return utf8_[static_cast<size_t>(id)]; }
+  std::string_view Trimmed(ColumnId id) const { return TrimBlanks(Utf8(id)); }
+  bool IsBlank(ColumnId id) const { return Trimmed(id).empty(); }
+  const ColumnUnit* UnitOf(ColumnId id) const {
+    const RecordCell& cell = cells_[static_cast<size_t>(id)];
+    return cell.unit != nullptr ? cell.unit : &ColumnOf(id).units.front();
+  }
+
+  bool Fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+  }
+  bool FailValue(ColumnId id, std::string_view what) {
+    return Fail("column '" + Name(id) + "': " + QuotedForMessage(Trimmed(id)) + " " + std::string(what));
+  }
+  bool FailEmpty(ColumnId id) { return Fail("column '" + Name(id) + "' is empty"); }
+
+  // Every cell in UTF-8: CP932 converted, UTF-8 checked.
+  bool DecodeCells() {
+    for (size_t i = 0; i < kColumnCount; ++i) {
+      const RecordCell& cell = cells_[i];
+      if (!cell.present) continue;
+      if (encoding_ == CellEncoding::kCp932) {
+        utf8_[i] = ShiftJisToUtf8(cell.text, ShiftJisDecoder::Columns::kPlain);
+      } else if (cell.not_utf8 || !IsValidUtf8(cell.text)) {
+        return Fail("column '" + Name(static_cast<ColumnId>(i)) + "' holds bytes that are not UTF-8: " +
+                    QuotedForMessage(cell.text));
+      } else {
+        utf8_[i] = cell.text;
+      }
+    }
+    return true;
+  }
+
+  bool CheckText(ColumnId id) {
+    if (HoldsControlCharacter(Utf8(id))) {
+      return FailValue(id, "holds a control character (a line break, an escape)");
+    }
+    return true;
+  }
+
+  bool Text(ColumnId id, std::string* utf8) {
+    if (!CheckText(id)) return false;
+    *utf8 = Utf8(id);
+    return true;
+  }
+
+  // A text of the sheet: whole in UTF-8, on the sheet in Shift-JIS cut to 20 bytes.
+  bool SheetText(ColumnId id, std::string* utf8, Text20* sheet) {
+    if (!Text(id, utf8)) return false;
+    std::string sjis;
+    const std::string name = Name(id);
+    if (encoding_ == CellEncoding::kCp932) {
+      sjis = cells_[static_cast<size_t>(id)].text;  // the file's own bytes go to the sheet
+    } else {
+      sjis = Utf8ToShiftJis(*utf8);
+      if (ShiftJisSubstitutes(sjis) > CountOf(*utf8, FromUtf8(u8"〓"))) {
+        record_->warnings.push_back(
+            {"not_shift_jis", name,
+             name + " " + QuotedForMessage(*utf8) +
+                 std::string(FromUtf8(u8" holds characters Shift-JIS cannot hold; the sheet shows 〓 for each"))});
+      }
+    }
+    size_t cut = ShiftJisCutPoint(sjis, kSheetTextBytes);
+    if (cut < sjis.size()) {
+      record_->warnings.push_back(
+          {"text_cut", name,
+           name + " " + QuotedForMessage(*utf8) + " is " + std::to_string(sjis.size()) +
+               " bytes in Shift-JIS; the sheet shows the first " + std::to_string(cut)});
+    }
+    StoreTextField(std::string_view(sjis).substr(0, cut), sheet);
+    return true;
+  }
+
+  // A number in the column's own unit; *present false for a blank cell that may be blank.
+  bool Number(ColumnId id, bool required, float* value, bool* present) {
+    *present = !IsBlank(id);
+    if (!*present) return required ? FailEmpty(id) : true;
+    switch (ReadNumberCell(Trimmed(id), *UnitOf(id), value)) {
+      case NumberReading::kOk: return true;
+      case NumberReading::kNotNumber: return FailValue(id, "is not a number");
+      case NumberReading::kOutOfRange: return FailValue(id, "is out of range");
+    }
+    return false;
+  }
+
+  bool Positive(ColumnId id, bool required, float* value, bool* present) {
+    float v = 0;
+    if (!Number(id, required, &v, present)) return false;
+    if (!*present) return true;
+    if (!IsAcceptedPositive(v)) return FailValue(id, "must be greater than 0");
+    *value = v;
+    return true;
+  }
+
+  bool Uncertainty(ColumnId id, std::optional<double>* value) {
+    if (IsBlank(id)) return true;
+    double v = 0;
+    switch (ReadDoubleCell(Trimmed(id), &v)) {
+      case NumberReading::kOk: break;
+      case NumberReading::kNotNumber: return FailValue(id, "is not a number");
+      case NumberReading::kOutOfRange: return FailValue(id, "is out of range");
+    }
+    if (!(v >= 0)) return FailValue(id, "must not be negative");
+    *value = v;
+    return true;
+  }
+
+  bool TapTypeCell(TapType* tap) {
+    if (IsBlank(ColumnId::kTaps)) return FailEmpty(ColumnId::kTaps);
+    if (!ReadTapTypeCell(Trimmed(ColumnId::kTaps), tap)) {
+      return FailValue(ColumnId::kTaps, "is not a tap type (1 to 4 or a name of the tap box)");
+    }
+    return true;
+  }
+
+  bool MaterialCell(ColumnId id, MaterialCode* material) {
+    if (IsBlank(id)) return FailEmpty(id);
+    if (!ReadMaterialCell(Trimmed(id), material)) {
+      return FailValue(id, "is not a material (" + MaterialChoices() + ")");
+    }
+    return true;
+  }
+
+  bool DateCell(std::string* date) {
+    if (IsBlank(ColumnId::kDate)) return true;
+    if (!IsIsoDate(Trimmed(ColumnId::kDate))) {
+      return FailValue(ColumnId::kDate, "is not a date (YYYY-MM-DD)");
+    }
+    *date = std::string(Trimmed(ColumnId::kDate));
+    return true;
+  }
+
+  const RecordCells& cells_;
+  CellEncoding encoding_;
+  CaseRecord* record_;
+  std::array<std::string, kColumnCount> utf8_;
+  std::string error_;
+};
+
+}  // namespace
+
+bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, size_t line,
+                     CaseRecord* record, CaseError* error) {
+  *record = CaseRecord{};
+  record->line = line;
+  Builder builder(cells, encoding, record);
+  if (builder.Build()) return true;
+  *error = CaseError{line, builder.error()};
+  return false;
+}
+
+}  // namespace orifice

@@ -1,0 +1,34 @@
+// One record of a case file, as cells by column, made into a CaseRecord: the part that CSV
+// and JSON share. Every value is read strictly (batch/cell_values.h) and held against the
+// acceptance rules of the dialogs (case/acceptance.h).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "batch/case_columns.h"
+#include "batch/case_record.h"
+
+namespace orifice {
+
+// The encoding of the cells' bytes.
+enum class CellEncoding { kUtf8, kCp932 };
+
+struct RecordCell {
+  bool present = false;               // the column is in the header, the key in the object
+  const ColumnUnit* unit = nullptr;   // its unit; null for the column's own unit
+  std::string text;                   // the cell's bytes; empty (or blanks) for a blank cell
+  bool not_utf8 = false;              // the value held bytes that are not UTF-8 (JSON)
+};
+using RecordCells = std::array<RecordCell, kColumnCount>;
+
+inline RecordCell& CellOf(RecordCells& cells, ColumnId id) { return cells[static_cast<size_t>(id)]; }
+
+// Builds *record from `cells`, the record beginning on file line `line`: true, or false with
+// *error (its line and the first fault found, naming the column and the text). A column that
+// is not present is blank throughout.
+bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, size_t line,
+                     CaseRecord* record, CaseError* error);
+
+}  // namespace orifice

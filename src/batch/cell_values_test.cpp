@@ -1,0 +1,175 @@
+#include "batch/cell_values.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "fields/input_fields.h"
+
+namespace orifice {
+namespace {
+
+std::string_view FromUtf8(std::u8string_view s) { return {reinterpret_cast<const char*>(s.data()), s.size()}; }
+
+uint32_t Bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+const ColumnUnit& Unit(ColumnId id, std::string_view name) {
+  const ColumnUnit* unit = FindColumnUnit(ColumnOf(id), name);
+  EXPECT_NE(unit, nullptr) << name;
+  return *unit;
+}
+
+TEST(StrictNumberTest, OneNumberAndNothingElse) {
+  const struct {
+    std::string_view text;
+    bool number;
+  } cases[] = {
+      {"2500", true},   {"-5", true},     {"+0.5", true},   {".5", true},    {"5.", true},
+      {"1e5", true},    {"1E-5", true},   {"1.5e+3", true}, {"2,500", false}, {"2500 mmH2O", false},
+      {"1e", false},    {"inf", false},   {"nan", false},   {"0x10", false},  {"1.5D3", false},
+      {"1.5+3", false}, {"", false},      {".", false},     {"-", false},     {"1.2.3", false},
+      {"1 500", false}, {"e5", false},    {"1e5.0", false}, {"--1", false},   {"\xEF\xBC\x95", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsStrictNumber(c.text), c.number) << c.text;
+}
+
+// In the own unit the cell gives the bits the dialog gives the same typed answer.
+TEST(NumberCellTest, OwnUnitReadsAsTheDialog) {
+  const ColumnUnit& mm = ColumnOf(ColumnId::kDPipe).units.front();
+  for (std::string_view text : {"100", "0.1", "1.1", "2500", "3.4028234e38", "1e-45", "1e-50", "-30",
+                                "16777217", "0.30000001192092896", "123.456789012345678"}) {
+    float from_cell = -1, typed = -2;
+    ASSERT_EQ(ReadNumberCell(text, mm, &from_cell), NumberReading::kOk) << text;
+    ASSERT_EQ(ParseRealField(text, 0, &typed), InputError::kNone) << text;
+    EXPECT_EQ(Bits(from_cell), Bits(typed)) << text;
+  }
+  float v = 0;
+  EXPECT_EQ(ReadNumberCell(" \t42\t ", mm, &v), NumberReading::kOk);
+  EXPECT_EQ(v, 42.0f);
+  EXPECT_EQ(ReadNumberCell("1e39", mm, &v), NumberReading::kOutOfRange);
+  EXPECT_EQ(ReadNumberCell("3.4028235e38", mm, &v), NumberReading::kOutOfRange);  // as the dialog
+  EXPECT_EQ(ReadNumberCell("-1e39", mm, &v), NumberReading::kOutOfRange);
+  EXPECT_EQ(ReadNumberCell("4 2", mm, &v), NumberReading::kNotNumber);
+}
+
+TEST(NumberCellTest, OtherUnitsAreConvertedOnceInExtendedPrecision) {
+  const struct {
+    ColumnId column;
+    std::string_view unit;
+    std::string_view text;
+    long double expected;  // in the column's own unit, before the rounding to float
+  } cases[] = {
+      {ColumnId::kQMax, "m3/s", "0.25", 900.0L},
+      {ColumnId::kQMax, "l/min", "1000", 60.0L},
+      {ColumnId::kQMax, "l/min", "1", 0.06L},
+      {ColumnId::kP, "kPa", "98.0665", 1.0L},
+      {ColumnId::kP, "MPa", "1", 1000.0L / 98.0665L},
+      {ColumnId::kP, "bar", "1", 100.0L / 98.0665L},
+      {ColumnId::kViscosity, "Pa.s", "0.001", 1.0L},
+      {ColumnId::kDPipe, "in", "4", 101.6L},
+      {ColumnId::kDp, "Pa", "9.80665", 1.0L},
+      {ColumnId::kDp, "kPa", "25", 25000.0L / 9.80665L},
+      {ColumnId::kDp, "bar", "0.1", 10000.0L / 9.80665L},
+      {ColumnId::kDp, "kgf/cm2", "0.25", 2500.0L},
+  };
+  for (const auto& c : cases) {
+    float v = 0;
+    ASSERT_EQ(ReadNumberCell(c.text, Unit(c.column, c.unit), &v), NumberReading::kOk) << c.unit;
+    EXPECT_EQ(Bits(v), Bits(static_cast<float>(c.expected))) << c.text << " " << c.unit << " = " << v;
+  }
+  float v = 0;
+  EXPECT_EQ(ReadNumberCell("1e35", Unit(ColumnId::kQMax, "m3/s"), &v), NumberReading::kOutOfRange);
+  EXPECT_EQ(ReadNumberCell("1e5000", Unit(ColumnId::kDp, "Pa"), &v), NumberReading::kOutOfRange);
+}
+
+TEST(CodeCellTest, WholeNumbersOnly) {
+  const struct {
+    std::string_view text;
+    bool code;
+    int32_t value;
+  } cases[] = {
+      {"2", true, 2},     {" 2 ", true, 2},      {"+3", true, 3},   {"-1", true, -1},
+      {"2.0", false, 0},  {"2e0", false, 0},     {"", false, 0},    {"+", false, 0},
+      {"2147483647", true, 2147483647},          {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 0},                  {"99999999999999999999", false, 0},
+  };
+  for (const auto& c : cases) {
+    int32_t v = 0;
+    EXPECT_EQ(ReadCodeCell(c.text, &v), c.code) << c.text;
+    if (c.code) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+TEST(TapTypeCellTest, CodesAndNames) {
+  const struct {
+    std::string_view text;
+    bool ok;
+    TapType tap;
+  } cases[] = {
+      {"1", true, kCornerTaps},
+      {" 4 ", true, kVenaContractaTaps},
+      {"5", false, {}},
+      {"0", false, {}},
+      {FromUtf8(u8"コ−ナ−タップ"), true, kCornerTaps},
+      {FromUtf8(u8"コ－ナ－タップ"), true, kCornerTaps},
+      {FromUtf8(u8"Ｄ・Ｄ／２タップ"), true, kDAndDHalfTaps},
+      {FromUtf8(u8"フランジタップ"), true, kFlangeTaps},
+      {FromUtf8(u8"縮　流　タップ"), true, kVenaContractaTaps},
+      {FromUtf8(u8" 縮　流タップ "), true, kVenaContractaTaps},
+      {FromUtf8(u8"縮流タップ"), false, {}},
+      {"Corner", true, kCornerTaps},
+      {"D-D/2", true, kDAndDHalfTaps},
+      {"d and d/2", true, kDAndDHalfTaps},
+      {"FLANGE", true, kFlangeTaps},
+      {"vena-contracta", true, kVenaContractaTaps},
+      {"vena contracta", false, {}},
+  };
+  for (const auto& c : cases) {
+    TapType tap{};
+    EXPECT_EQ(ReadTapTypeCell(c.text, &tap), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(tap, c.tap) << c.text;
+    }
+  }
+}
+
+TEST(MaterialCellTest, CodesAndDesignations) {
+  const struct {
+    std::string_view text;
+    bool ok;
+    MaterialCode material;
+  } cases[] = {
+      {"1", true, SS41P}, {"9", true, TITAN},     {"10", false, {}},   {"0", false, {}},
+      {"sus304", true, SUS304}, {" SCPH2 ", true, SCPH2}, {"Titan", true, TITAN},
+      {"STEEL", false, {}}, {"SUS 304", false, {}}, {"6.0", false, {}},
+  };
+  for (const auto& c : cases) {
+    MaterialCode m{};
+    EXPECT_EQ(ReadMaterialCell(c.text, &m), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(m, c.material) << c.text;
+    }
+  }
+}
+
+TEST(IsoDateTest, CalendarDatesThatExist) {
+  for (std::string_view good : {"2024-02-29", "2000-02-29", "1999-12-31", " 2025-01-01 "}) {
+    EXPECT_TRUE(IsIsoDate(good)) << good;
+  }
+  for (std::string_view bad : {"2023-02-29", "1900-02-29", "2024-04-31", "2024-13-01", "2024-00-10",
+                               "2024-1-01", "24-01-01", "2024/01/01", "20240101", "2024-01-01T00"}) {
+    EXPECT_FALSE(IsIsoDate(bad)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace orifice

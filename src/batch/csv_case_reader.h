@@ -1,0 +1,23 @@
+// Case files in CSV (RFC 4180): a header row naming the columns, then one case per row.
+#pragma once
+
+#include <memory>
+
+#include "batch/byte_source.h"
+#include "batch/case_reader.h"
+#include "batch/case_record_builder.h"
+
+namespace orifice {
+
+// Opens a CSV reader on `source` whose bytes are in `encoding` (a UTF-8 BOM already skipped
+// or not: it is skipped here). Reads the header row; null and *error when it cannot be used.
+//
+// Records are the rows after the header; a row's line is the file line on which it begins
+// (quoted line breaks make a row span lines; lines end in LF or CR LF). Lines without cells
+// (empty or only blanks) are skipped, and so are rows of blank cells only (",,,,": an empty
+// row of a spreadsheet). A row with quotes out of place, or one longer than
+// 1 MiB, is that row's error, and reading goes on with the next line.
+std::unique_ptr<CaseReader> OpenCsvCaseReader(std::unique_ptr<ByteSource> source,
+                                              CellEncoding encoding, CaseError* error);
+
+}  // namespace orifice

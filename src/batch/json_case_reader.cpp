@@ -1,0 +1,416 @@
+#include "batch/json_case_reader.h"
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+
+#include "batch/case_columns.h"
+#include "batch/message_text.h"
+#include "batch/text_bytes.h"
+#include "platform/utf8_transcode.h"
+
+namespace orifice {
+namespace {
+
+constexpr size_t kMaxRecordBytes = 1024 * 1024;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+using Json = nlohmann::json;
+
+// The file as UTF-8 characters one byte at a time, with the line they are on.
+class Utf8Cursor {
+ public:
+  Utf8Cursor(std::unique_ptr<ByteSource> source, CellEncoding encoding)
+      : source_(std::move(source)), encoding_(encoding) {}
+
+  // The next byte, or -1 at the end of the file.
+  int Peek() {
+    while (at_ == piece_.size()) {
+      if (!Refill()) return -1;
+    }
+    return static_cast<unsigned char>(piece_[at_]);
+  }
+  int Get() {
+    int c = Peek();
+    if (c < 0) return c;
+    ++at_;
+    if (c == '\n') ++line_;
+    return c;
+  }
+  void SkipWhitespace() {
+    for (int c = Peek(); c == ' ' || c == '\t' || c == '\r' || c == '\n'; c = Peek()) Get();
+  }
+  size_t line() const { return line_; }
+  bool failed() const { return source_->failed(); }
+
+ private:
+  bool Refill() {
+    piece_.clear();
+    at_ = 0;
+    if (ended_) return false;
+    std::string raw;
+    if (!source_->Read(&raw)) {
+      ended_ = true;
+      if (encoding_ == CellEncoding::kCp932) decoder_.Finish(&piece_);
+      return !piece_.empty();
+    }
+    if (encoding_ == CellEncoding::kCp932) {
+      decoder_.Decode(raw, &piece_);
+    } else {
+      piece_ = std::move(raw);
+    }
+    if (first_) {
+      first_ = false;
+      if (std::string_view(piece_).starts_with(kUtf8Bom)) at_ = kUtf8Bom.size();
+    }
+    return true;
+  }
+
+  std::unique_ptr<ByteSource> source_;
+  CellEncoding encoding_;
+  ShiftJisDecoder decoder_{ShiftJisDecoder::Columns::kPlain};
+  std::string piece_;
+  size_t at_ = 0;
+  size_t line_ = 1;
+  bool first_ = true;
+  bool ended_ = false;
+};
+
+// `text` with every byte sequence that is not UTF-8 replaced by U+FFFD, so that the parser
+// takes it; true when there was any.
+bool ReplaceNonUtf8(std::string* text) {
+  if (IsValidUtf8(*text)) return false;
+  std::string out;
+  for (size_t i = 0; i < text->size();) {
+    size_t length = Utf8SequenceLength(std::string_view(*text).substr(i));
+    if (length == 0) {
+      out += kReplacement;
+      ++i;
+    } else {
+      out.append(*text, i, length);
+      i += length;
+    }
+  }
+  *text = std::move(out);
+  return true;
+}
+
+// The SAX events of one record into its cells.
+class RecordSax : public nlohmann::json_sax<Json> {
+ public:
+  explicit RecordSax(bool had_non_utf8) : had_non_utf8_(had_non_utf8) {}
+
+  bool null() override { return Scalar(std::string(), false); }
+  bool boolean(bool value) override {
+    if (depth_ == 1) RecordFault(ColumnText() + ": " + (value ? "true" : "false") + " is not a number, a text or null");
+    return Scalar(std::string(), true);
+  }
+  bool number_integer(number_integer_t value) override { return Scalar(std::to_string(value), false); }
+  bool number_unsigned(number_unsigned_t value) override { return Scalar(std::to_string(value), false); }
+  bool number_float(number_float_t, const string_t& text) override { return Scalar(text, false); }
+  bool string(string_t& value) override {
+    bool not_utf8 = had_non_utf8_ && value.find(kReplacement) != std::string::npos;
+    bool ok = Scalar(value, false);
+    if (depth_ == 1 && current_ != nullptr && not_utf8) current_->not_utf8 = true;
+    return ok;
+  }
+  bool binary(binary_t&) override { return Scalar(std::string(), true); }
+  bool start_object(std::size_t) override { return Open("an object"); }
+  bool end_object() override {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override { return Open("an array"); }
+  bool end_array() override {
+    --depth_;
+    return true;
+  }
+  bool key(string_t& name) override {
+    if (depth_ != 1) return true;
+    current_ = nullptr;
+    if (had_non_utf8_ && name.find(kReplacement) != std::string::npos) {
+      RecordFault("a key holds bytes that are not UTF-8");
+      return true;
+    }
+    ColumnHeading heading;
+    std::string message;
+    if (!ParseColumnHeading(name, &heading, &message)) {
+      RecordFault(message);
+      return true;
+    }
+    RecordCell& cell = CellOf(cells_, heading.column->id);
+    if (cell.present) {
+      RecordFault("column '" + std::string(heading.column->name) + "' appears twice");
+      return true;
+    }
+    cell.present = true;
+    cell.unit = heading.unit;
+    current_ = &cell;
+    current_name_ = heading.column->name;
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& ex) override {
+    if (ex.id == 406 && depth_ == 1) {
+      // A number beyond a double: a value out of range, not broken JSON.
+      RecordFault(ColumnText() + ": " + QuotedForMessage(token) + " is out of range");
+      out_of_range_ = true;
+      return false;
+    }
+    malformed_ = true;
+    position_ = position;
+    std::string what = ex.what();
+    size_t colon = what.find(": ");
+    syntax_ = colon == std::string::npos ? what : what.substr(colon + 2);
+    return false;
+  }
+
+  RecordCells& cells() { return cells_; }
+  const std::string& fault() const { return fault_; }
+  bool malformed() const { return malformed_; }
+  bool out_of_range() const { return out_of_range_; }
+  size_t position() const { return position_; }
+  const std::string& syntax() const { return syntax_; }
+
+ private:
+  std::string ColumnText() const { return "column '" + std::string(current_name_) + "'"; }
+
+  void RecordFault(std::string message) {
+    if (fault_.empty()) fault_ = std::move(message);
+  }
+
+  bool Open(const char* what) {
+    if (depth_ == 0) {
+      top_seen_ = true;
+      if (std::string_view(what) != "an object") RecordFault("the record is not a JSON object");
+    } else if (depth_ == 1 && current_ != nullptr) {
+      RecordFault(ColumnText() + " holds " + what + ", not a number, a text or null");
+    }
+    ++depth_;
+    return true;
+  }
+
+  bool Scalar(std::string text, bool refused) {
+    if (depth_ == 0) {
+      RecordFault("the record is not a JSON object");
+    } else if (depth_ == 1 && current_ != nullptr && !refused) {
+      current_->text = std::move(text);
+    }
+    return true;
+  }
+
+  bool had_non_utf8_;
+  RecordCells cells_;
+  RecordCell* current_ = nullptr;
+  std::string_view current_name_;
+  int depth_ = 0;
+  bool top_seen_ = false;
+  std::string fault_;
+  bool malformed_ = false;
+  bool out_of_range_ = false;
+  size_t position_ = 0;
+  std::string syntax_;
+};
+
+class JsonCaseReader : public CaseReader {
+ public:
+  JsonCaseReader(std::unique_ptr<ByteSource> source, CellEncoding encoding, JsonLayout layout)
+      : cursor_(std::move(source), encoding), layout_(layout) {}
+
+  bool Open(CaseError* error);
+  Status Next(CaseRecord* record, CaseError* error) override;
+
+ private:
+  enum class Parsed { kRecord, kRecordError, kMalformed };
+  Parsed ParseRecord(std::string text, size_t line, CaseRecord* record, CaseError* error);
+  bool ReadValueText(std::string* text);
+  bool ReadLine(std::string* text, bool* too_long);
+  Status NextInDocument(CaseRecord* record, CaseError* error);
+  Status NextLine(CaseRecord* record, CaseError* error);
+  Status Stop(size_t line, std::string message, CaseError* error) {
+    done_ = true;
+    *error = CaseError{line, std::move(message)};
+    return Status::kError;
+  }
+
+  Utf8Cursor cursor_;
+  JsonLayout layout_;
+  bool array_ = false;      // the document is an array
+  bool first_ = true;       // no element of the array read yet
+  bool done_ = false;
+};
+
+bool JsonCaseReader::Open(CaseError* error) {
+  cursor_.SkipWhitespace();
+  int c = cursor_.Peek();
+  if (c < 0) {
+    *error = CaseError{cursor_.line(), cursor_.failed() ? "the file cannot be read" : "the file is empty"};
+    return false;
+  }
+  if (layout_ == JsonLayout::kDocument) {
+    if (c == '[') {
+      array_ = true;
+      cursor_.Get();
+    } else if (c != '{') {
+      *error = CaseError{cursor_.line(), "the file is neither a JSON array nor JSON objects"};
+      return false;
+    }
+  }
+  return true;
+}
+
+// One JSON value from the cursor, as text: a string, an object or an array with everything
+// inside it, or a run of other characters (a number, a literal). Brackets are counted outside
+// strings only; the parser checks the rest. False when the value runs past 1 MiB or the file.
+bool JsonCaseReader::ReadValueText(std::string* text) {
+  text->clear();
+  int depth = 0;
+  bool in_string = false, escaped = false;
+  for (int c = cursor_.Peek();; c = cursor_.Peek()) {
+    if (c < 0) return depth == 0 && !in_string && !text->empty();
+    if (text->size() >= kMaxRecordBytes) return false;
+    if (in_string) {
+      text->push_back(static_cast<char>(cursor_.Get()));
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+        if (depth == 0) return true;
+      }
+      continue;
+    }
+    bool delimiter = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ':' ||
+                     c == '{' || c == '}' || c == '[' || c == ']' || c == '"';
+    if (depth == 0 && delimiter && !text->empty()) return true;  // the end of a scalar
+    text->push_back(static_cast<char>(cursor_.Get()));
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      if (--depth <= 0) return true;
+    } else if (depth == 0 && delimiter) {
+      return true;  // a lone delimiter where a value should be: the parser refuses it
+    }
+  }
+}
+
+JsonCaseReader::Parsed JsonCaseReader::ParseRecord(std::string text, size_t line, CaseRecord* record,
+                                                   CaseError* error) {
+  bool non_utf8 = ReplaceNonUtf8(&text);
+  RecordSax sax(non_utf8);
+  Json::sax_parse(text, &sax);
+  if (sax.malformed()) {
+    size_t at = line;
+    for (size_t i = 0; i < sax.position() && i < text.size(); ++i) at += text[i] == '\n';
+    *error = CaseError{line, "malformed JSON at line " + std::to_string(at) + ": " + sax.syntax()};
+    return Parsed::kMalformed;
+  }
+  if (!sax.fault().empty()) {
+    *error = CaseError{line, sax.fault()};
+    return Parsed::kRecordError;
+  }
+  return BuildCaseRecord(sax.cells(), CellEncoding::kUtf8, line, record, error) ? Parsed::kRecord
+                                                                                 : Parsed::kRecordError;
+}
+
+CaseReader::Status JsonCaseReader::NextInDocument(CaseRecord* record, CaseError* error) {
+  cursor_.SkipWhitespace();
+  if (array_) {
+    int c = cursor_.Peek();
+    if (!first_ || c == ']') {
+      if (c == ']') {
+        cursor_.Get();
+        cursor_.SkipWhitespace();
+        done_ = true;
+        if (cursor_.Peek() >= 0) return Stop(cursor_.line(), "text after the end of the array", error);
+        return Status::kEnd;
+      }
+      if (c != ',') {
+        if (c < 0) return Stop(cursor_.line(), cursor_.failed() ? "the file cannot be read from here on"
+                                                                : "the array is not closed at the end of the file",
+                               error);
+        return Stop(cursor_.line(), "malformed JSON: a comma or the end of the array expected", error);
+      }
+      cursor_.Get();
+      cursor_.SkipWhitespace();
+    }
+    first_ = false;
+  }
+  if (cursor_.Peek() < 0) {
+    done_ = true;
+    if (array_) return Stop(cursor_.line(), "the array is not closed at the end of the file", error);
+    if (cursor_.failed()) return Stop(cursor_.line(), "the file cannot be read from here on", error);
+    return Status::kEnd;
+  }
+  size_t line = cursor_.line();
+  std::string text;
+  if (!ReadValueText(&text)) {
+    return Stop(line, text.size() >= kMaxRecordBytes ? "the record is longer than 1 MiB"
+                                                     : "malformed JSON: the record is not closed at the end of the file",
+                error);
+  }
+  switch (ParseRecord(std::move(text), line, record, error)) {
+    case Parsed::kRecord: return Status::kRecord;
+    case Parsed::kRecordError: return Status::kError;
+    case Parsed::kMalformed: done_ = true; return Status::kError;
+  }
+  return Status::kError;
+}
+
+// One line of the file without its line end; *too_long when it passes 1 MiB (then the rest of
+// it is skipped). False at the end of the file.
+bool JsonCaseReader::ReadLine(std::string* text, bool* too_long) {
+  text->clear();
+  *too_long = false;
+  int c = cursor_.Peek();
+  if (c < 0) return false;
+  while ((c = cursor_.Get()) >= 0 && c != '\n') {
+    if (text->size() < kMaxRecordBytes) {
+      text->push_back(static_cast<char>(c));
+    } else {
+      *too_long = true;
+    }
+  }
+  return true;
+}
+
+CaseReader::Status JsonCaseReader::NextLine(CaseRecord* record, CaseError* error) {
+  std::string text;
+  bool too_long = false;
+  for (;;) {
+    size_t line = cursor_.line();
+    if (!ReadLine(&text, &too_long)) {
+      done_ = true;
+      if (cursor_.failed()) return Stop(line, "the file cannot be read from here on", error);
+      return Status::kEnd;
+    }
+    if (too_long) {
+      *error = CaseError{line, "the record is longer than 1 MiB"};
+      return Status::kError;
+    }
+    if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+    Parsed parsed = ParseRecord(std::move(text), line, record, error);
+    return parsed == Parsed::kRecord ? Status::kRecord : Status::kError;
+  }
+}
+
+CaseReader::Status JsonCaseReader::Next(CaseRecord* record, CaseError* error) {
+  if (done_) return Status::kEnd;
+  return layout_ == JsonLayout::kLines ? NextLine(record, error) : NextInDocument(record, error);
+}
+
+}  // namespace
+
+std::unique_ptr<CaseReader> OpenJsonCaseReader(std::unique_ptr<ByteSource> source,
+                                               CellEncoding encoding, JsonLayout layout,
+                                               CaseError* error) {
+  auto reader = std::make_unique<JsonCaseReader>(std::move(source), encoding, layout);
+  if (!reader->Open(error)) return nullptr;
+  return reader;
+}
+
+}  // namespace orifice

@@ -1,0 +1,38 @@
+// The byte rules of the two encodings a case file may be in: UTF-8 sequences, Shift-JIS
+// (CP932) characters, and how the encoding of a file is told from its first bytes.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "batch/case_reader.h"
+
+namespace orifice {
+
+// The UTF-8 byte order mark.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// The length of the well-formed UTF-8 sequence at the start of `s` (1 to 4: no overlong
+// forms, no surrogates, nothing above U+10FFFF), or 0 when `s` does not begin with one.
+size_t Utf8SequenceLength(std::string_view s);
+
+// True when all of `s` is well-formed UTF-8.
+bool IsValidUtf8(std::string_view s);
+
+// The length of the Shift-JIS character at the start of `s`: 2 for a lead byte followed by a
+// trail byte, else 1 (a lone lead byte at the end counts as one byte).
+size_t ShiftJisCharLength(std::string_view s);
+
+// The longest prefix of Shift-JIS `s` that ends on a character boundary and holds at most
+// `max_bytes` bytes.
+size_t ShiftJisCutPoint(std::string_view s, size_t max_bytes);
+
+// How many bytes the encoding of a file is decided on.
+inline constexpr size_t kEncodingPrefixBytes = 64 * 1024;
+
+// The encoding of a file from its first bytes `prefix` (at most kEncodingPrefixBytes; `whole`
+// when it is the whole file): a UTF-8 BOM, else UTF-8 when the prefix is valid UTF-8 (a
+// sequence cut by the end of a partial prefix is allowed), else CP932.
+TextEncoding DetectEncoding(std::string_view prefix, bool whole);
+
+}  // namespace orifice
