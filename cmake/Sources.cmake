@@ -43,14 +43,18 @@ set(ORIFICE_LIBRARY_SOURCES
   src/report/sheet_page.cpp
   src/report/warning_words.cpp
   # batch
+  src/batch/batch_run.cpp
   src/batch/byte_source.cpp
   src/batch/case_columns.cpp
   src/batch/case_reader.cpp
   src/batch/case_record_builder.cpp
+  src/batch/case_template.cpp
   src/batch/cell_values.cpp
   src/batch/csv_case_reader.cpp
   src/batch/json_case_reader.cpp
   src/batch/message_text.cpp
+  src/batch/result_writer.cpp
+  src/batch/size_record.cpp
   src/batch/text_bytes.cpp
   # flow
   src/flow/condition_entry.cpp
@@ -59,6 +63,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/flow/program_flow.cpp
   src/flow/questions.cpp
   # app (the command line; main itself is the program's)
+  src/app/batch_command.cpp
   src/app/command_line.cpp
 )
 

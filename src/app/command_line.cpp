@@ -6,6 +6,8 @@ namespace {
 // ASCII only: it must read the same on any terminal, whatever its encoding.
 constexpr std::string_view kUsage =
     "Usage: orifice [--utf8]\n"
+    "       orifice batch [OPTIONS] FILE   size every case of a case file (see\n"
+    "                                      orifice batch --help)\n"
     "       orifice --help | --version\n"
     "\n"
     "Sizes the bore of an orifice plate for a liquid flow stated at a reference\n"

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/batch_command.h"
+#include "app/command_line.h"
 #include "case/orifice_case.h"
 #include "console/io.h"
 #include "platform/posix_env.h"
@@ -13,7 +15,6 @@
 #include "platform/utf8_printer.h"
 #include "platform/utf8_transcode.h"
 #include "deployment.h"
-#include "app/command_line.h"
 #include "flow/program_flow.h"
 
 namespace {
@@ -29,6 +30,10 @@ int Print(FILE* stream, std::string_view text, int status) {
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // The front ends without a dialog are commands of their own.
+  if (!arguments.empty() && arguments[0] == "batch") {
+    return orifice::RunBatchCommand(std::span(arguments).subspan(1));
+  }
   orifice::CommandLine command_line = orifice::ParseCommandLine(arguments);
   switch (command_line.action) {
     case orifice::CommandLine::Action::kHelp:

@@ -63,4 +63,44 @@ std::string RangeWarningInWords(const RangeWarning& warning) {
   return text;
 }
 
+std::string ShortestDecimal(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  (void)ec;  // 32 bytes always hold a double
+  return std::string(text, end);
+}
+
+std::string Warning2003Key(Limit2003 limit) {
+  switch (limit) {
+    case Limit2003::kBore: return "iso2003_bore";
+    case Limit2003::kPipeDiameter: return "iso2003_pipe_diameter";
+    case Limit2003::kBeta: return "iso2003_beta";
+    case Limit2003::kReynolds: return "iso2003_reynolds";
+  }
+  return {};
+}
+
+std::string Warning2003InWords(const Warning2003& warning) {
+  const char* quantity = "";
+  const char* unit = "";
+  switch (warning.limit) {
+    case Limit2003::kBore: quantity = "the bore d"; unit = " mm"; break;
+    case Limit2003::kPipeDiameter: quantity = "the pipe diameter D"; unit = " mm"; break;
+    case Limit2003::kBeta: quantity = "the diameter ratio beta"; break;
+    case Limit2003::kReynolds: quantity = "the pipe Reynolds number ReD"; break;
+  }
+  std::string text = Warning2003Key(warning.limit) + ": " + quantity + " = " +
+                     ShortestDecimal(warning.value) + unit;
+  if (warning.low && warning.high) {
+    text += " is outside " + ShortestDecimal(*warning.low) + " to " + ShortestDecimal(*warning.high) + unit;
+  } else if (warning.low) {
+    text += " is below " + ShortestDecimal(*warning.low) + unit;
+  } else if (warning.high) {
+    text += " is above " + ShortestDecimal(*warning.high) + unit;
+  }
+  return text + ", the limits of use of ISO 5167-2:2003";
+}
+
 }  // namespace orifice

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "sizing/iso5167_2003.h"
 #include "sizing/range_warnings.h"
 
 namespace orifice {
@@ -16,5 +17,15 @@ std::string ShortestDecimal(float value);
 // "BETA = 0.93 is outside 0.2 to 0.75, the range of the discharge-coefficient equation
 // (D and D/2, flange taps)"; the bore test reads "dt = 10 mm is below 12.5 mm, ...".
 std::string RangeWarningInWords(const RangeWarning& warning);
+
+// The shortest decimal text that reads back to the same double.
+std::string ShortestDecimal(double value);
+
+// "iso2003_beta", "iso2003_bore", "iso2003_pipe_diameter", "iso2003_reynolds".
+std::string Warning2003Key(Limit2003 limit);
+
+// "iso2003_beta: the diameter ratio beta = 0.78 is outside 0.1 to 0.75, the limits of use of
+// ISO 5167-2:2003".
+std::string Warning2003InWords(const Warning2003& warning);
 
 }  // namespace orifice

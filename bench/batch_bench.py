@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""The batch front end timed as a whole on a generated instrument index, against `cat` of the
+same bytes measured in the same run (these machines are shared and noisy: read the ratios).
+
+  bench/batch_bench.py PROGRAM [CASES]     (default 100000)
+
+Prints cases a second for CSV in and CSV results out, the same with --sheets, each as a ratio
+to cat, and the peak memory of the run for CASES and for ten times as many.
+"""
+import os
+import random
+import resource
+import subprocess
+import sys
+import tempfile
+import time
+
+HEADER = ("tag,serial,fluid,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,"
+          "plate_material,d_pipe,dp\n")
+
+
+def write_index(path, cases, seed=1):
+    rng = random.Random(seed)
+    with open(path, "w") as f:
+        f.write(HEADER)
+        for i in range(cases):
+            taps = i % 4 + 1
+            d_pipe = rng.choice([52.7, 77.9, 102.3, 151.0, 202.7, 254.5, 304.7])
+            q_max = round(rng.uniform(0.5, 3.0) * d_pipe * d_pipe / 100, 2)
+            f.write(f"FT-{i:06d},J-{i % 997:04d},WATER,{taps},{q_max},{round(q_max * 0.75, 2)},"
+                    f"{round(rng.uniform(800, 1000), 1)},1000,{rng.randint(-10, 200)},"
+                    f"{round(rng.uniform(0.5, 20), 1)},{round(rng.uniform(0.3, 5), 3)},"
+                    f"{rng.randint(1, 9)},{rng.randint(1, 9)},{d_pipe},{rng.choice([1000, 2500, 5000])}\n")
+
+
+def timed(command, repeat=5):
+    """The best wall time of `repeat` runs, and the peak resident memory of the last (KiB)."""
+    best = None
+    for _ in range(repeat):
+        start = time.perf_counter()
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        elapsed = time.perf_counter() - start
+        best = elapsed if best is None else min(best, elapsed)
+    return best
+
+
+def peak_kib(command):
+    out = subprocess.run(["/usr/bin/time", "-f", "%M", *command], check=True,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    return int(out.stderr.strip().splitlines()[-1])
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    cases = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
+    with tempfile.TemporaryDirectory(prefix="orifice-bench-") as work:
+        index = os.path.join(work, "index.csv")
+        write_index(index, cases)
+        results = os.path.join(work, "results.csv")
+        sheets = os.path.join(work, "sheets.prn")
+        # The same run on one core: taskset when it is there.
+        pin = ["taskset", "-c", "0"] if subprocess.run(["which", "taskset"], capture_output=True).returncode == 0 else []
+        cat = timed([*pin, "sh", "-c", f"cat {index} > {results}"])
+        batch = timed([*pin, program, "batch", index, "-o", results])
+        with_sheets = timed([*pin, program, "batch", index, "-o", results, "--sheets", sheets])
+        size = os.path.getsize(index)
+        print(f"index: {cases} cases, {size / 1e6:.1f} MB")
+        print(f"cat:               {cases / cat:12.0f} cases/s  (baseline)")
+        print(f"batch, CSV -> CSV: {cases / batch:12.0f} cases/s  {batch / cat:7.1f} x cat")
+        print(f"batch --sheets:    {cases / with_sheets:12.0f} cases/s  {with_sheets / cat:7.1f} x cat")
+        small = peak_kib([program, "batch", index, "-o", results])
+        big_index = os.path.join(work, "big.csv")
+        write_index(big_index, cases * 10)
+        big = peak_kib([program, "batch", big_index, "-o", results])
+        print(f"peak memory: {small} KiB for {cases} cases, {big} KiB for {cases * 10} cases "
+              f"({big / small:.2f} x)")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,118 @@
+#include "app/batch_command.h"
+
+#include <stdio.h>
+
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "batch/batch_run.h"
+#include "batch/case_template.h"
+#include "platform/output_file.h"
+
+namespace orifice {
+namespace {
+
+// Standard error, unbuffered, for the run's messages.
+class StandardError : public ByteSink {
+ public:
+  void Append(std::string_view bytes) override { fwrite(bytes.data(), 1, bytes.size(), stderr); }
+};
+
+constexpr char kDescription[] =
+    "Sizes every case of an instrument index (a CSV or JSON case file) with the calculator's\n"
+    "own equations, without the dialog. One result per case, in input order: CSV on standard\n"
+    "output, or the file of -o (.csv, .json, .jsonl). Errors name the file, the line and the\n"
+    "column; every other case is still sized. Exit status 0 when every case was sized\n"
+    "(warnings allowed), 1 when any case failed, 2 when the run could not start.\n"
+    "See docs/batch.md and docs/case-files.md.";
+
+}  // namespace
+
+int RunBatchCommand(std::span<const std::string_view> arguments) {
+  CLI::App app(kDescription, "orifice batch");
+  app.set_help_flag("-h,--help", "show this help and exit");
+  BatchOptions options;
+  bool write_template = false;
+
+  app.add_option("FILE", options.input, "the case file; - or none: standard input");
+  app.add_flag("--template", write_template,
+               "write a case file header with every column and its default unit, and one "
+               "example case, to standard output, and exit");
+  app.add_option("--format", options.input_format, "the case file's format (default: from its name, else csv)")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, CaseFormat>{{"csv", CaseFormat::kCsv},
+                                            {"json", CaseFormat::kJson},
+                                            {"jsonl", CaseFormat::kJsonLines}},
+          CLI::ignore_case));
+  app.add_option("--encoding", options.input_encoding,
+                 "the case file's encoding (default auto: a BOM, else UTF-8 when valid, else CP932)")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, TextEncoding>{{"auto", TextEncoding::kDetect},
+                                              {"utf-8", TextEncoding::kUtf8},
+                                              {"utf8", TextEncoding::kUtf8},
+                                              {"cp932", TextEncoding::kCp932},
+                                              {"shift-jis", TextEncoding::kCp932},
+                                              {"sjis", TextEncoding::kCp932}},
+          CLI::ignore_case));
+  app.add_option("-o,--output", options.output,
+                 "the results file (.csv, .json, .jsonl); default: CSV on standard output");
+  app.add_option("--output-format", options.output_format, "the results' format (default: from -o's name, else csv)")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, ResultFormat>{{"csv", ResultFormat::kCsv},
+                                              {"json", ResultFormat::kJson},
+                                              {"jsonl", ResultFormat::kJsonLines}},
+          CLI::ignore_case));
+  app.add_option("--csv-encoding", options.csv_encoding,
+                 "the results CSV's encoding: utf-8 (with BOM, the default) or cp932")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, CsvEncoding>{{"utf-8", CsvEncoding::kUtf8WithBom},
+                                             {"utf8", CsvEncoding::kUtf8WithBom},
+                                             {"cp932", CsvEncoding::kCp932},
+                                             {"shift-jis", CsvEncoding::kCp932}},
+          CLI::ignore_case));
+  app.add_option("--sheets", options.sheets,
+                 "also write the calculation sheet of every sized case to this file, exactly as "
+                 "the printer gets it");
+  app.add_option("--sheets-encoding", options.sheets_encoding,
+                 "the sheets' encoding: shift-jis (the printer's, the default) or utf-8")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, SheetEncoding>{{"shift-jis", SheetEncoding::kShiftJis},
+                                               {"sjis", SheetEncoding::kShiftJis},
+                                               {"cp932", SheetEncoding::kShiftJis},
+                                               {"utf-8", SheetEncoding::kUtf8},
+                                               {"utf8", SheetEncoding::kUtf8}},
+          CLI::ignore_case));
+
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> args(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(args);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) {
+      std::cout << app.help();
+      std::cout.flush();
+      return std::cout ? 0 : 1;
+    }
+    std::cerr << "orifice batch: " << e.what() << "\nTry 'orifice batch --help' for more information.\n";
+    return kBatchMisuse;
+  }
+
+  StandardError errors;
+  if (write_template) {
+    std::unique_ptr<OutputFile> out = OutputFile::StandardOutput();
+    WriteCaseTemplate(*out);
+    std::string error;
+    if (!out->Commit(&error)) {
+      errors.Append("orifice batch: " + error + "\n");
+      return 1;
+    }
+    return 0;
+  }
+  return RunBatch(options, std::cin, errors);
+}
+
+}  // namespace orifice

@@ -1,0 +1,14 @@
+// The command line of `orifice batch`: options read with CLI11 into BatchOptions, then the run.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace orifice {
+
+// Runs `orifice batch` with the arguments after "batch". Help goes to standard output (exit
+// 0); a misuse (an unknown option, a missing value, two files) to standard error with exit
+// status 2, before anything is read; otherwise the exit status of RunBatch.
+int RunBatchCommand(std::span<const std::string_view> arguments);
+
+}  // namespace orifice

@@ -1,0 +1,42 @@
+// The batch front end: every case of a case file sized, one result per record in input order,
+// and the calculation sheets the printer would get. No dialog.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "batch/case_reader.h"
+#include "batch/result_writer.h"
+#include "platform/byte_sink.h"
+
+namespace orifice {
+
+enum class SheetEncoding { kShiftJis, kUtf8 };
+
+struct BatchOptions {
+  std::string input = "-";               // a path, or "-" for standard input
+  std::optional<CaseFormat> input_format;  // none: from the file name, else CSV
+  TextEncoding input_encoding = TextEncoding::kDetect;
+  std::string output;                    // results file; empty: standard output
+  std::optional<ResultFormat> output_format;  // none: from the file name, else CSV
+  CsvEncoding csv_encoding = CsvEncoding::kUtf8WithBom;
+  std::string sheets;                    // calculation sheets file; empty: none
+  SheetEncoding sheets_encoding = SheetEncoding::kShiftJis;
+};
+
+// Exit statuses: every case sized (warnings allowed); a record failed; the run could not
+// start (an input that cannot be opened or used, an output that cannot be created).
+inline constexpr int kBatchAllSized = 0;
+inline constexpr int kBatchSomeFailed = 1;
+inline constexpr int kBatchMisuse = 2;
+
+// Runs the batch. Record errors and problems go to `errors` as "FILE:LINE: message" lines;
+// nothing is computed when the input or an output cannot be used (kBatchMisuse). Every output
+// file is written beside its name and renamed when complete. `standard_input` is read when
+// options.input is "-".
+int RunBatch(const BatchOptions& options, std::istream& standard_input, ByteSink& errors);
+
+// The format a results file name implies: .csv, .json, .jsonl (or .ndjson); none otherwise.
+std::optional<ResultFormat> ResultFormatFromFileName(std::string_view name);
+
+}  // namespace orifice

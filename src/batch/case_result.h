@@ -1,0 +1,36 @@
+// What the batch front end makes of one record of a case file: the case as sized (the values
+// the calculation sheet shows), its warnings, or the error that kept it from being sized.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/case_record.h"
+#include "case/orifice_case.h"
+#include "sizing/comparison_2003.h"
+#include "sizing/range_warnings.h"
+#include "sizing/rating.h"
+
+namespace orifice {
+
+struct CaseResult {
+  size_t line = 0;  // the file line on which the record begins
+  bool ok = false;
+  std::string error;  // for a failed record: column 'dp': "2,500" is not a number
+
+  // For a sized record: the record as read, and the case after CalculateCase and
+  // CompleteSheetValues, so that every field holds what the sheet shows.
+  CaseRecord record;
+  OrificeCase sized;
+  RangeWarnings range_warnings;             // the applicability check of the calculator
+  std::vector<CaseInputWarning> warnings;   // the record's warnings, then the results' own
+
+  // A rated record (a bore given): what was solved and how. For a sized record
+  // comparison.solved is kBore.
+  std::optional<Rating> rating;
+  Comparison2003 comparison;  // the same case with the ISO 5167-2:2003 equation
+};
+
+}  // namespace orifice

@@ -1,0 +1,41 @@
+// Results out, one per record in input order, streamed: CSV (a header row, then a row a
+// record), JSON (one array of objects) or JSON Lines (an object a line). Every record's
+// inputs as stored, every result field with the value the sheet shows, the warnings, a status
+// and, for a failed record, its error. Numbers are the shortest decimal that reads back to the
+// same float; a value that is not finite, or not a result of the case (the tap distances of
+// corner and flange taps), is an empty CSV cell or JSON null.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "batch/case_result.h"
+#include "platform/byte_sink.h"
+
+namespace orifice {
+
+enum class ResultFormat { kCsv, kJson, kJsonLines };
+
+// What a results CSV is written in: UTF-8 with a byte order mark (the default; spreadsheet
+// programs then open it correctly on a double click) or CP932, the Japanese Windows encoding.
+enum class CsvEncoding { kUtf8WithBom, kCp932 };
+
+class ResultWriter {
+ public:
+  virtual ~ResultWriter() = default;
+  // The header, or the opening bracket.
+  virtual void Begin() = 0;
+  virtual void Write(const CaseResult& result) = 0;
+  // The closing bracket of a JSON array; nothing for the others.
+  virtual void End() = 0;
+};
+
+// A writer sending its bytes to `sink` (which must outlive it).
+std::unique_ptr<ResultWriter> NewResultWriter(ResultFormat format, CsvEncoding csv_encoding,
+                                              ByteSink* sink);
+
+// The names of the result columns, in order: the CSV header and the JSON keys.
+std::span<const std::string_view> ResultColumnNames();
+
+}  // namespace orifice

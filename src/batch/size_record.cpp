@@ -1,0 +1,98 @@
+#include "batch/size_record.h"
+
+#include <cmath>
+#include <string>
+
+#include "report/warning_words.h"
+#include "sizing/calculate_case.h"
+#include "sizing/comparison_2003.h"
+#include "sizing/rating.h"
+
+namespace orifice {
+namespace {
+
+// The result fields the sheet and the results show, by symbol.
+struct ResultField {
+  const char* symbol;
+  float OrificeCase::*field;
+};
+constexpr ResultField kResultFields[] = {
+    {"Dt", &OrificeCase::Dt},       {"AB2", &OrificeCase::AB2},     {"REDmax", &OrificeCase::REDmax},
+    {"REDav", &OrificeCase::REDav}, {"BETA", &OrificeCase::BETA},   {"BETA2", &OrificeCase::BETA2},
+    {"C", &OrificeCase::C},         {"E", &OrificeCase::E},         {"ALPHA", &OrificeCase::ALPHA},
+    {"dt", &OrificeCase::dt},       {"d20", &OrificeCase::d20},     {"PL", &OrificeCase::PL},
+    {"Qcal", &OrificeCase::Qcal},   {"E1", &OrificeCase::E1},       {"E2", &OrificeCase::E2},
+};
+
+void WarnNotFinite(const OrificeCase& c, std::vector<CaseInputWarning>* warnings) {
+  std::string fields;
+  for (const ResultField& f : kResultFields) {
+    if (std::isfinite(c.*f.field)) continue;
+    if (!fields.empty()) fields += ", ";
+    fields += f.symbol;
+  }
+  bool taps = c.ITAP == kDAndDHalfTaps || c.ITAP == kVenaContractaTaps;
+  if (taps && !std::isfinite(c.XD)) fields += fields.empty() ? "XD" : ", XD";
+  if (fields.empty()) return;
+  warnings->push_back({"not_finite", "",
+                       "no finite value for " + fields +
+                           " (the equations have no real solution for this case)"});
+}
+
+std::string RatingFailure(const Rating& rating, const CaseRecord& record) {
+  const std::string bore = "the bore d20 = " + ShortestDecimal(*record.d20) + " mm";
+  switch (rating.status) {
+    case RatingStatus::kBoreNotInPipe:
+      return bore + " is no orifice in this pipe (it must be above 0 and smaller than the pipe "
+                    "at the operating temperature, Dt = " + ShortestDecimal(rating.Dt) + " mm)";
+    case RatingStatus::kNotConverged:
+      return bore + ": the flow did not settle with the Reynolds number it gives";
+    case RatingStatus::kNoFiniteResult:
+      return bore + ": the equations give no finite value (a Reynolds number of 0: the flow "
+                    "is too small to rate)";
+    case RatingStatus::kSolved:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+CaseResult SizeRecord(const CaseRecord& record) {
+  CaseResult result;
+  result.line = record.line;
+  result.record = record;
+  result.warnings = record.warnings;
+  std::optional<RatingRequest> request;
+  if (record.d20) {
+    request = RatingRequest{*record.d20,
+                            record.has_q_max ? RatedQuantity::kDifferentialPressure
+                                             : RatedQuantity::kMaximumFlow,
+                            record.has_q_avg};
+    result.rating = RateBore(record.inputs, *request);
+    if (result.rating->status != RatingStatus::kSolved) {
+      result.error = RatingFailure(*result.rating, record);
+      return result;
+    }
+    result.sized = RatedCase(record.inputs, *result.rating);
+    if (result.rating->at_reynolds_step) {
+      result.warnings.push_back(
+          {"reynolds_step", "",
+           "the solved flow sits where the Reynolds number steps by 10: it is the flow at REDav = " +
+               ShortestDecimal(result.rating->REDav) + ", whose own Reynolds number is the step below"});
+    }
+  } else {
+    result.sized = record.inputs;
+    CalculateCase(result.sized);
+  }
+  result.ok = true;
+  CompleteSheetValues(result.sized);
+  result.range_warnings = CheckRanges(result.sized);
+  WarnNotFinite(result.sized, &result.warnings);
+  result.comparison = CompareWith2003(
+      result.sized, request,
+      MeasurementUncertainties{record.u_d_pipe, record.u_d20, record.u_dp, record.u_rho});
+  return result;
+}
+
+}  // namespace orifice

@@ -1,0 +1,21 @@
+// One record of a case file sized (or, with a bore given, rated) with the calculator's own
+// sequence, as the dialog would have sized the same conditions typed in, and set beside the
+// ISO 5167-2:2003 equation.
+#pragma once
+
+#include "batch/case_record.h"
+#include "batch/case_result.h"
+
+namespace orifice {
+
+// Without a bore: CalculateCase and CompleteSheetValues on the record's inputs. With a bore
+// (d20): RateBore solves the blank maximum flow or differential pressure, and the case is the
+// calculator's case with the solved value filled in (RatedCase, then CompleteSheetValues).
+// Then the applicability check, CompareWith2003 and the record's warnings; a result field
+// without a finite value (a Reynolds number of 0, a bore too large for the pipe) adds the
+// warning "not_finite" naming the fields. A sized record is always ok; a rating that cannot
+// be solved (the bore does not fit the pipe, no finite or no settled flow) is a failed record
+// with the reason as its error.
+CaseResult SizeRecord(const CaseRecord& record);
+
+}  // namespace orifice
