@@ -17,7 +17,8 @@ enum class TextEncoding { kDetect, kUtf8, kCp932 };
 
 struct CaseReaderOptions {
   CaseFormat format = CaseFormat::kCsv;
-  TextEncoding encoding = TextEncoding::kDetect;  // BOM, else valid UTF-8, else CP932
+  // kDetect: a UTF-8 BOM, else UTF-8 when the first 64 KiB are valid UTF-8, else CP932.
+  TextEncoding encoding = TextEncoding::kDetect;
 };
 
 // The format a file name implies: .csv, .json, .jsonl (or .ndjson); none for any other.

@@ -357,6 +357,13 @@ TEST(CaseReaderTest, AverageAboveMaximumIsAWarningNotAnError) {
   EXPECT_EQ(r.warnings[0].column, "q_avg");
   EXPECT_EQ(r.warnings[0].message, "average flow q_avg 120 kl/h is above the maximum flow q_max 100 kl/h");
   EXPECT_EQ(r.inputs.QnavKl, 120.0f);
+  // Compared, and shown, in the unit the flows are stored in.
+  CaseRecord s = OnlyRecord(Read("taps,q_max [m3/s],q_avg [l/min],rho,rho_ref,t,p,viscosity,pipe_material,"
+                                 "d_pipe,plate_material,dp\n1,0.01,1000,998,999,20,5,1,1,100,6,2500\n"));
+  ASSERT_EQ(s.warnings.size(), 1u);
+  EXPECT_EQ(s.warnings[0].message, "average flow q_avg 60 m3/h is above the maximum flow q_max 36 m3/h");
+  EXPECT_TRUE(OnlyRecord(Read("taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material,dp\n"
+                              "1,100,100,998,999,20,5,1,1,100,6,2500\n")).warnings.empty());
 }
 
 TEST(CaseReaderTest, ARatedCaseSolvesForExactlyOneOfFlowAndDifferentialPressure) {

@@ -125,7 +125,7 @@ class Builder {
       return false;
     }
     if (r.has_q_max && r.has_q_avg && *q_avg > *q_max) {
-      std::string unit(q_unit->name);
+      std::string unit = c.FlowUnit == kKilolitresPerHour ? "kl/h" : "m3/h";  // as stored
       r.warnings.push_back({"average_above_maximum", "q_avg",
                             "average flow q_avg " + Shown(*q_avg) + " " + unit +
                                 " is above the maximum flow q_max " + Shown(*q_max) + " " + unit});
