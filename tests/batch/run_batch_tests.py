@@ -156,6 +156,48 @@ class BatchTest(unittest.TestCase):
         self.assertEqual(array[2]["warnings"], [])
         self.assertIn("V2", [w["id"] for w in array[5]["warnings"]])
 
+    def test_bores_given_are_rated_and_give_back_the_sized_case(self):
+        self.write("sized.csv", HEADER.format(unit="m3/h") + "".join(c + "\n" for c, _ in M3H_CASES[:4]))
+        sized = run(["sized.csv", "-o", "sized.json"], self.dir)
+        self.assertEqual(sized.returncode, 0, sized.stderr)
+        sized = json.loads(self.read("sized.json"))
+        # The same cases with the sized bore given: once the maximum flow blank, once dp.
+        header = HEADER.format(unit="m3/h").rstrip("\n") + ",d20\n"
+        rows = []
+        for (case, _), result in zip(M3H_CASES[:4], sized):
+            cells = case.split(",")
+            for blank in (4, 14):  # q_max, dp
+                rated = list(cells)
+                rated[blank] = ""
+                rows.append(",".join(rated) + "," + repr(result["d20"]) + "\n")
+        self.write("rated.csv", header + "".join(rows))
+        result = run(["rated.csv", "-o", "rated.json", "--sheets", "rated.prn"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        rated = json.loads(self.read("rated.json"))
+        self.assertEqual([r["solved"] for r in rated], ["q_max", "dp"] * 4)
+        for i, r in enumerate(rated):
+            original = sized[i // 2]
+            for key in ("q_max", "dp"):
+                self.assertLess(abs(r[key] / original[key] - 1), 1e-5, (i, key))
+            # The sheet's case sizes the solved value back to the given bore.
+            self.assertLess(abs(r["d20"] / r["d20_given"] - 1), 1e-5, i)
+            self.assertEqual(float32(r["d20_given"]), float32(original["d20"]))
+            self.assertIsInstance(r["q_max_2003"], (int, float))
+        # A bore wider than the pipe is no orifice: the record fails, the others are rated.
+        self.write("wide.csv", header + rows[0].replace("," + repr(sized[0]["d20"]), ",500") + rows[1])
+        result = run(["wide.csv", "-o", "wide.json"], self.dir)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("wide.csv:2: the bore d20 = 500 mm is no orifice in this pipe", result.stderr.decode())
+        self.assertEqual([r["status"] for r in json.loads(self.read("wide.json"))], ["error", "ok"])
+
+    def test_vena_contracta_taps_are_outside_the_2003_standard(self):
+        self.write("v.csv", HEADER.format(unit="kl/h") + KLH_CASES[0][0] + "\n")
+        result = run(["v.csv", "-o", "v.json"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        (r,) = json.loads(self.read("v.json"))
+        for key in ("C_2003", "d20_2003", "difference_2003_percent", "PL_2003"):
+            self.assertEqual(r[key], "not applicable", key)
+
     def test_a_run_that_cannot_start_changes_no_file(self):
         self.write("index.csv", "tag,bogus\nx,1\n")
         self.write("results.csv", "EARLIER RESULTS\n")
