@@ -14,6 +14,7 @@
 #include "platform/utf8_transcode.h"
 #include "deployment.h"
 #include "app/command_line.h"
+#include "app/pdf_command.h"
 #include "flow/program_flow.h"
 
 namespace {
@@ -29,6 +30,10 @@ int Print(FILE* stream, std::string_view text, int status) {
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // Commands that are not the dialog take the rest of the command line as their own.
+  if (!arguments.empty() && arguments[0] == "pdf") {
+    return orifice::RunPdfCommand(std::span(arguments).subspan(1));
+  }
   orifice::CommandLine command_line = orifice::ParseCommandLine(arguments);
   switch (command_line.action) {
     case orifice::CommandLine::Action::kHelp:

@@ -1,0 +1,19 @@
+// What a page must be before it is drawn: texts that pango can set, a date in the form the
+// title block promises, tables whose rows match their columns.
+#pragma once
+
+#include <string>
+
+#include "pdf/page_model.h"
+
+namespace orifice {
+
+// True for "YYYY-MM-DD" naming a day of the Gregorian calendar.
+bool IsIsoDate(std::string_view text);
+
+// True when `page` can be drawn; otherwise false with *error naming the field at fault
+// ("title block: date ...", "comparison row 3 ..."). Every text of the page but its
+// Shift-JIS lines must be UTF-8 without control characters.
+bool CheckSheetPage(const SheetPage& page, std::string* error);
+
+}  // namespace orifice
