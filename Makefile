@@ -35,6 +35,7 @@ test-sanitize: deps
 
 bench: all
 	$(BUILD)/orifice_bench
+	$(BUILD)/pdf_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

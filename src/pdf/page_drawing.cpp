@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "pdf/pdf_writer.h"
@@ -121,6 +122,8 @@ class Text {
                                                       : PANGO_ELLIPSIZE_NONE);
   }
   double Width() const { return Extents().width / double(PANGO_SCALE); }
+  // A layout of its own holding the text set last, for keeping.
+  PangoLayout* Copy() const { return pango_layout_copy(layout_); }
   double Height() const { return Extents().height / double(PANGO_SCALE); }
   // The text set last, its top left corner at (x, y).
   void Show(cairo_t* cr, double x, double y) const {
@@ -191,14 +194,41 @@ bool CheckSheetFont(PangoFontMap* font_map, std::string* error) {
 struct PageDrawer::Impl {
   explicit Impl(PangoFontMap* font_map)
       : context(pango_font_map_create_context(font_map)), text(context) {
-    // Unhinted outlines and metrics: every character where its column says, at any size.
+    // Unhinted outlines and metrics, glyph positions unrounded: every character where its
+    // column says, at any size (pango otherwise rounds advances to whole points).
+    pango_context_set_round_glyph_positions(context, FALSE);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
   }
-  ~Impl() { g_object_unref(context); }
+  ~Impl() {
+    ClearRuns();
+    g_object_unref(context);
+  }
+
+  // The run `utf8` shaped at the sheet's current size, and its width: a batch's sheets share
+  // most of their labels, units and values, and shaping is the dearest part of a page. The
+  // store is emptied when full, so that it stays small however many pages come.
+  struct ShapedRun {
+    PangoLayout* layout;
+    double width;
+  };
+  const ShapedRun& Shaped(const std::string& utf8, double size) {
+    std::string key = std::to_string(size) + '\n' + utf8;
+    auto found = runs.find(key);
+    if (found != runs.end()) return found->second;
+    if (runs.size() >= kMaxShapedRuns) ClearRuns();
+    text.SetSize(size);
+    text.Set(utf8);
+    return runs.emplace(std::move(key), ShapedRun{text.Copy(), text.Width()}).first->second;
+  }
+  void ClearRuns() {
+    for (auto& [key, run] : runs) g_object_unref(run.layout);
+    runs.clear();
+  }
+  static constexpr size_t kMaxShapedRuns = 4096;
 
   void TitleBlock(cairo_t* cr, const orifice::TitleBlock& t);
   void Sheet(cairo_t* cr, const std::vector<std::string>& lines, double left, double width);
@@ -212,6 +242,7 @@ struct PageDrawer::Impl {
 
   PangoContext* context;
   Text text;
+  std::unordered_map<std::string, ShapedRun> runs;
 };
 
 void PageDrawer::Impl::TitleBlock(cairo_t* cr, const orifice::TitleBlock& t) {
@@ -258,15 +289,17 @@ void PageDrawer::Impl::Sheet(cairo_t* cr, const std::vector<std::string>& lines,
   for (size_t row = 0; row < lines.size(); ++row) {
     double y = kSheetTop + row * pitch;
     for (const Run& run : SplitRuns(lines[row])) {
-      std::string utf8 = ShiftJisToUtf8(run.sjis, ShiftJisDecoder::Columns::kPlain);
-      text.Set(utf8);
+      const ShapedRun& shaped =
+          Shaped(ShiftJisToUtf8(run.sjis, ShiftJisDecoder::Columns::kPlain), size);
       double x = x0 + run.column * cell;
       // IPAGothic gives every character its column width; should one not, each character
       // of the run is placed on its own columns, centred in them.
-      if (std::fabs(text.Width() - run.sjis.size() * cell) < 0.01 * cell) {
-        text.Show(cr, x, y);
+      if (std::fabs(shaped.width - run.sjis.size() * cell) < 0.01 * cell) {
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_layout(cr, shaped.layout);
         continue;
       }
+      text.SetSize(size);
       for (size_t i = 0; i < run.sjis.size();) {
         size_t length = CharacterLength(run.sjis, i);
         text.Set(ShiftJisToUtf8(run.sjis.substr(i, length), ShiftJisDecoder::Columns::kPlain));
@@ -337,7 +370,7 @@ double PageDrawer::Impl::Comparison(cairo_t* cr, const ComparisonTable& table, d
 
 double PageDrawer::Impl::Transmitter(cairo_t* cr, const TransmitterTable& table, double x,
                                      double y) {
-  y = Heading(cr, "Transmitter: flow and differential pressure", x, y);
+  y = Heading(cr, "Flow and differential pressure", x, y);
   text.SetSize(kTableSize);
   const double right[3] = {x + 24, x + 95, x + kSideWidth - 4};
   text.Put(cr, "%", right[0], y, Text::kRight);
