@@ -18,11 +18,12 @@ namespace orifice {
 namespace {
 
 constexpr std::string_view kDescription =
-    "Turns the calculation sheets of a printer file written by the calculator into a PDF:\n"
-    "one A4 page a sheet, set in IPA Gothic with every column as printed, under an empty\n"
-    "title block. The file may be Shift-JIS or UTF-8 (the printer encoding of the build);\n"
-    "its page ejects divide it into pages, and every part that prints anything is a page.\n"
-    "See docs/pdf-sheets.md.";
+    "Makes a PDF of the calculation sheets in a printer file of the calculator.";
+constexpr std::string_view kFooter =
+    "One A4 page a sheet, set in IPA Gothic with every column as printed, under an\n"
+    "empty title block. The page ejects of the file divide it into pages; every part\n"
+    "that prints anything is a page (an earlier printout stands on the first). The\n"
+    "PDF replaces FILE only once it is complete. See docs/pdf-sheets.md.";
 
 int Fail(const std::string& name, const std::string& message) {
   std::string line = "orifice pdf: " + (name.empty() ? "" : name + ": ") + message + "\n";
@@ -73,15 +74,17 @@ int RunPdfCommand(std::span<const std::string_view> arguments) {
   std::string input = "PRN";
   std::string output;
   std::string encoding = "auto";
+  app.footer(std::string(kFooter));
   app.add_option("PRINTERFILE", input, "the printer file of the calculator")
-      ->capture_default_str();
+      ->capture_default_str()
+      ->type_name("FILE");
   app.add_option("-o,--output", output, "the PDF to write (replaced when it exists)")
       ->required()
       ->type_name("FILE");
   app.add_option("--encoding", encoding,
-                 "the printer file's encoding: sjis, utf-8, or auto (UTF-8 when the bytes "
-                 "are valid UTF-8, else Shift-JIS)")
+                 "auto: UTF-8 when the file is valid UTF-8, else Shift-JIS")
       ->capture_default_str()
+      ->type_name("ENCODING")
       ->check(CLI::IsMember({"auto", "sjis", "utf-8"}));
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

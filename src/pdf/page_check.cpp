@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "pdf/printed_lines.h"
 #include "pdf/printer_file.h"
 
 namespace orifice {
@@ -39,6 +40,23 @@ bool IsIsoDate(std::string_view text) {
 }
 
 bool CheckSheetPage(const SheetPage& page, std::string* error) {
+  if (page.lines.size() > kFormLength) {
+    *error = "the sheet has " + std::to_string(page.lines.size()) + " lines, more than the " +
+             std::to_string(kFormLength) + " of a page";
+    return false;
+  }
+  for (size_t i = 0; i < page.lines.size(); ++i) {
+    const std::string& line = page.lines[i];
+    bool controls = false;
+    for (char ch : line) controls = controls || static_cast<unsigned char>(ch) < 0x20;
+    if (controls || line.size() > kMaxSheetColumns) {
+      *error = "sheet line " + std::to_string(i + 1) +
+               (controls ? " holds a control byte"
+                         : " is wider than the " + std::to_string(kMaxSheetColumns) +
+                               " columns of a page");
+      return false;
+    }
+  }
   const TitleBlock& t = page.title_block;
   const struct {
     const std::string& text;

@@ -24,6 +24,13 @@ TEST(PageCheckTest, NamesTheFieldAtFault) {
     const char* error;  // empty: the page is fine
   } cases[] = {
       {[](SheetPage&) {}, ""},
+      {[](SheetPage& p) { p.lines.assign(66, "x"); }, ""},
+      {[](SheetPage& p) { p.lines.assign(67, "x"); },
+       "the sheet has 67 lines, more than the 66 of a page"},
+      {[](SheetPage& p) { p.lines.push_back(std::string(160, 'x')); }, ""},
+      {[](SheetPage& p) { p.lines.push_back(std::string(161, 'x')); },
+       "sheet line 3 is wider than the 160 columns of a page"},
+      {[](SheetPage& p) { p.lines.push_back("A\rB"); }, "sheet line 3 holds a control byte"},
       {[](SheetPage& p) { p.title_block.project = "Plant \xFF"; },
        "title block: project is not one line of UTF-8 text"},
       {[](SheetPage& p) { p.title_block.checked_by = "A\nB"; },
