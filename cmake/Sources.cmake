@@ -76,6 +76,7 @@ set(ORIFICE_TEST_SOURCES
   src/flow/program_flow_fault_test.cpp
   src/materials/expansion_tables_test.cpp
   src/pdf/page_check_test.cpp
+  src/pdf/page_drawing_test.cpp
   src/pdf/pdf_writer_test.cpp
   src/pdf/printed_lines_test.cpp
   src/pdf/printer_file_test.cpp
