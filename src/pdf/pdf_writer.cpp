@@ -131,7 +131,10 @@ bool PdfWriter::AddPage(const SheetPage& page, std::string* error) {
   if (!CheckSheetPage(page, error)) return false;
   if (!s.drawer->Draw(s.cr, page, error)) return false;
   cairo_show_page(s.cr);
-  if (cairo_status_t status = cairo_status(s.cr); status != CAIRO_STATUS_SUCCESS) {
+  // A failed write shows on the surface, a failed drawing on the context.
+  cairo_status_t status = cairo_surface_status(s.surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_status(s.cr);
+  if (status != CAIRO_STATUS_SUCCESS) {
     s.broken = true;
     *error = s.CairoError(status);
     return false;

@@ -53,11 +53,11 @@ class PdfWriter {
   // the path then untouched. A document without pages is an error too. Call once.
   bool Finish(std::string* error);
 
+  // The pages added so far.
   int pages() const;
 
-  struct State;
-
  private:
+  struct State;
   explicit PdfWriter(std::unique_ptr<State> state);
   std::unique_ptr<State> state_;
 };

@@ -1,6 +1,8 @@
 #include "pdf/pdf_writer.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -164,6 +166,32 @@ TEST_F(PdfWriterTest, AFileThatCannotBeRenamedIntoPlace) {
   writer.reset();
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"sheets.pdf"});
   EXPECT_TRUE(fs::is_directory(path_));
+}
+
+TEST_F(PdfWriterTest, AFullDiskLeavesTheOldFile) {
+  Write(path_, "old");
+  // Files of this process may not grow beyond 16 kB: a disk that fills up part way.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limit = saved;
+  limit.rlim_cur = 16384;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  std::string error;
+  bool failed = false;
+  {
+    std::unique_ptr<PdfWriter> writer = PdfWriter::Create(path_, &error);
+    ASSERT_NE(writer, nullptr) << error;
+    for (int i = 0; i < 40 && !failed; ++i) failed = !writer->AddPage(Page(kCornerTaps), &error);
+    if (!failed) failed = !writer->Finish(&error);
+    EXPECT_EQ(error, "cannot write the file: File too large");
+    EXPECT_FALSE(writer->AddPage(Page(kCornerTaps), &error)) << "a broken document goes on";
+    EXPECT_FALSE(writer->Finish(&error));
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(Read(path_), "old");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"sheets.pdf"});
 }
 
 }  // namespace
