@@ -63,7 +63,8 @@ void BM_SheetBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetBytes);
 
-// N pages, each from its own copy of the case: the sheet's lines, then the page.
+// N pages, each from a case of its own (the flows differ): the case calculated, its sheet's
+// lines, then the page.
 void WritePages(benchmark::State& state, bool blocks) {
   OrificeCase c = Water();
   std::string path =
@@ -79,7 +80,11 @@ void WritePages(benchmark::State& state, bool blocks) {
       return;
     }
     for (int64_t i = 0; i < pages; ++i) {
+      // Cases of a batch differ in their values, not in their labels and units.
       OrificeCase copy = c;
+      copy.Qnmax = 20 + static_cast<float>(i % 997) / 10;
+      copy.Qnav = copy.Qnmax * 0.75f;
+      CalculateCase(copy);
       SheetPage page;
       page.lines = PrintedSheetLines(copy);
       if (blocks) {

@@ -85,22 +85,26 @@ std::vector<Run> SplitRuns(std::string_view line) {
   return runs;
 }
 
-// One pango layout in IPAGothic, without fallback to other fonts: a character the font
-// lacks shows as a box rather than in a font of other widths.
+// Text in IPAGothic, without fallback to other fonts: a character the font lacks shows as a
+// box rather than in a font of other widths. Lines of text are shaped once and kept, since
+// shaping is the dearest part of a page and a batch's pages share most of their texts
+// (labels, units, many values); the store is emptied when full, so it stays small however
+// many pages come. Wrapped or cut texts are set afresh each time.
 class Text {
  public:
   explicit Text(PangoContext* context)
-      : layout_(pango_layout_new(context)), font_(pango_font_description_new()) {
+      : context_(context), attributes_(pango_attr_list_new()),
+        font_(pango_font_description_new()) {
+    pango_attr_list_insert(attributes_, pango_attr_fallback_new(FALSE));
     pango_font_description_set_family(font_, kSheetFontFamily.data());
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_fallback_new(FALSE));
-    pango_layout_set_attributes(layout_, attributes);
-    pango_attr_list_unref(attributes);
+    scratch_ = NewLayout();
     SetSize(10);
   }
   ~Text() {
-    g_object_unref(layout_);
+    Forget();
+    g_object_unref(scratch_);
     pango_font_description_free(font_);
+    pango_attr_list_unref(attributes_);
   }
   Text(const Text&) = delete;
   Text& operator=(const Text&) = delete;
@@ -109,45 +113,78 @@ class Text {
     if (points == size_) return;
     size_ = points;
     pango_font_description_set_absolute_size(font_, points * PANGO_SCALE);
-    pango_layout_set_font_description(layout_, font_);
+    pango_layout_set_font_description(scratch_, font_);
   }
-  // Sets `utf8` on one line, or wrapped to `wrap_width` points (0: no wrapping), or cut
-  // with an ellipsis at `fit_width` points.
-  void Set(std::string_view utf8, double wrap_width = 0, double fit_width = 0) {
-    pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
-    double width = wrap_width > 0 ? wrap_width : fit_width;
-    pango_layout_set_width(layout_, width > 0 ? static_cast<int>(width * PANGO_SCALE) : -1);
-    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_ellipsize(layout_, fit_width > 0 ? PANGO_ELLIPSIZE_END
-                                                      : PANGO_ELLIPSIZE_NONE);
+
+  // `utf8` on one line at the current size, and its width in points.
+  struct Line {
+    PangoLayout* layout;
+    double width;
+  };
+  const Line& Shape(std::string_view utf8) {
+    std::string key = std::to_string(size_) + '\n';
+    key += utf8;
+    auto found = lines_.find(key);
+    if (found != lines_.end()) return found->second;
+    if (lines_.size() >= kMaxLines) Forget();
+    PangoLayout* layout = NewLayout();
+    pango_layout_set_font_description(layout, font_);
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    return lines_.emplace(std::move(key), Line{layout, WidthOf(layout)}).first->second;
   }
-  double Width() const { return Extents().width / double(PANGO_SCALE); }
-  // A layout of its own holding the text set last, for keeping.
-  PangoLayout* Copy() const { return pango_layout_copy(layout_); }
-  double Height() const { return Extents().height / double(PANGO_SCALE); }
-  // The text set last, its top left corner at (x, y).
-  void Show(cairo_t* cr, double x, double y) const {
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout_);
-  }
-  // Sets and shows in one: left, right-aligned on `x` or centred on it.
+  // Shows a line with its top left corner at (x, y), or right-aligned on x, or centred.
   enum Align { kLeft, kRight, kCentre };
   void Put(cairo_t* cr, std::string_view utf8, double x, double y, Align align = kLeft) {
-    Set(utf8);
-    double width = align == kLeft ? 0 : Width();
-    Show(cr, align == kLeft ? x : align == kRight ? x - width : x - width / 2, y);
+    const Line& line = Shape(utf8);
+    double width = align == kLeft ? 0 : line.width;
+    cairo_move_to(cr, align == kLeft ? x : align == kRight ? x - width : x - width / 2, y);
+    pango_cairo_show_layout(cr, line.layout);
+  }
+
+  // Sets `utf8` wrapped to `wrap_width` points, or on one line cut with an ellipsis at
+  // `fit_width` points; Height and Show then are about it.
+  void Set(std::string_view utf8, double wrap_width, double fit_width = 0) {
+    pango_layout_set_text(scratch_, utf8.data(), static_cast<int>(utf8.size()));
+    double width = wrap_width > 0 ? wrap_width : fit_width;
+    pango_layout_set_width(scratch_, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_wrap(scratch_, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_ellipsize(scratch_, fit_width > 0 ? PANGO_ELLIPSIZE_END
+                                                       : PANGO_ELLIPSIZE_NONE);
+  }
+  double Height() const {
+    PangoRectangle logical;
+    pango_layout_get_extents(scratch_, nullptr, &logical);
+    return logical.height / double(PANGO_SCALE);
+  }
+  void Show(cairo_t* cr, double x, double y) const {
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, scratch_);
   }
 
  private:
-  PangoRectangle Extents() const {
+  static constexpr size_t kMaxLines = 4096;
+
+  PangoLayout* NewLayout() const {
+    PangoLayout* layout = pango_layout_new(context_);
+    pango_layout_set_attributes(layout, attributes_);
+    return layout;
+  }
+  static double WidthOf(PangoLayout* layout) {
     PangoRectangle logical;
-    pango_layout_get_extents(layout_, nullptr, &logical);
-    return logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return logical.width / double(PANGO_SCALE);
+  }
+  void Forget() {
+    for (auto& [key, line] : lines_) g_object_unref(line.layout);
+    lines_.clear();
   }
 
-  PangoLayout* layout_;
+  PangoContext* context_;
+  PangoAttrList* attributes_;
   PangoFontDescription* font_;
+  PangoLayout* scratch_;
   double size_ = 0;
+  std::unordered_map<std::string, Line> lines_;
 };
 
 std::string Number(double value, int decimals) {
@@ -203,32 +240,8 @@ struct PageDrawer::Impl {
     pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
   }
-  ~Impl() {
-    ClearRuns();
-    g_object_unref(context);
-  }
+  ~Impl() { g_object_unref(context); }
 
-  // The run `utf8` shaped at the sheet's current size, and its width: a batch's sheets share
-  // most of their labels, units and values, and shaping is the dearest part of a page. The
-  // store is emptied when full, so that it stays small however many pages come.
-  struct ShapedRun {
-    PangoLayout* layout;
-    double width;
-  };
-  const ShapedRun& Shaped(const std::string& utf8, double size) {
-    std::string key = std::to_string(size) + '\n' + utf8;
-    auto found = runs.find(key);
-    if (found != runs.end()) return found->second;
-    if (runs.size() >= kMaxShapedRuns) ClearRuns();
-    text.SetSize(size);
-    text.Set(utf8);
-    return runs.emplace(std::move(key), ShapedRun{text.Copy(), text.Width()}).first->second;
-  }
-  void ClearRuns() {
-    for (auto& [key, run] : runs) g_object_unref(run.layout);
-    runs.clear();
-  }
-  static constexpr size_t kMaxShapedRuns = 4096;
 
   void TitleBlock(cairo_t* cr, const orifice::TitleBlock& t);
   void Sheet(cairo_t* cr, const std::vector<std::string>& lines, double left, double width);
@@ -242,7 +255,6 @@ struct PageDrawer::Impl {
 
   PangoContext* context;
   Text text;
-  std::unordered_map<std::string, ShapedRun> runs;
 };
 
 void PageDrawer::Impl::TitleBlock(cairo_t* cr, const orifice::TitleBlock& t) {
@@ -289,8 +301,8 @@ void PageDrawer::Impl::Sheet(cairo_t* cr, const std::vector<std::string>& lines,
   for (size_t row = 0; row < lines.size(); ++row) {
     double y = kSheetTop + row * pitch;
     for (const Run& run : SplitRuns(lines[row])) {
-      const ShapedRun& shaped =
-          Shaped(ShiftJisToUtf8(run.sjis, ShiftJisDecoder::Columns::kPlain), size);
+      const Text::Line& shaped =
+          text.Shape(ShiftJisToUtf8(run.sjis, ShiftJisDecoder::Columns::kPlain));
       double x = x0 + run.column * cell;
       // IPAGothic gives every character its column width; should one not, each character
       // of the run is placed on its own columns, centred in them.
@@ -299,11 +311,12 @@ void PageDrawer::Impl::Sheet(cairo_t* cr, const std::vector<std::string>& lines,
         pango_cairo_show_layout(cr, shaped.layout);
         continue;
       }
-      text.SetSize(size);
       for (size_t i = 0; i < run.sjis.size();) {
         size_t length = CharacterLength(run.sjis, i);
-        text.Set(ShiftJisToUtf8(run.sjis.substr(i, length), ShiftJisDecoder::Columns::kPlain));
-        text.Show(cr, x + i * cell + (length * cell - text.Width()) / 2, y);
+        std::string character =
+            ShiftJisToUtf8(run.sjis.substr(i, length), ShiftJisDecoder::Columns::kPlain);
+        double glyph = text.Shape(character).width;
+        text.Put(cr, character, x + i * cell + (length * cell - glyph) / 2, y);
         i += length;
       }
     }
@@ -345,8 +358,7 @@ double PageDrawer::Impl::Comparison(cairo_t* cr, const ComparisonTable& table, d
   text.SetSize(kTableSize);
   double label_width = 0;
   for (const std::vector<std::string>& row : table.rows) {
-    text.Set(row[0]);
-    label_width = std::max(label_width, text.Width() + 6);
+    label_width = std::max(label_width, text.Shape(row[0]).width + 6);
   }
   label_width = std::min(std::max(label_width, 30.0), kSideWidth * 0.4);
   size_t values = table.columns.size() - 1;
