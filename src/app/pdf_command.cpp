@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,10 @@ int RunPdfCommand(std::span<const std::string_view> arguments) {
     return kMisuseExitStatus;
   }
 
+  // Every sheet line goes through CP932 on its way to the page.
+  if (!ShiftJisConversionAvailable()) {
+    return Fail("", "the C library cannot convert between CP932 and UTF-8");
+  }
   std::string bytes, error;
   if (!ReadWholeFile(input, &bytes, &error)) return Fail(input, error);
   PrinterFile file;
