@@ -43,6 +43,7 @@ test-sanitize: deps
 
 bench: all
 	$(BUILD)/orifice_bench
+	$(BUILD)/pdf_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

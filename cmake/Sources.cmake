@@ -56,6 +56,13 @@ set(ORIFICE_LIBRARY_SOURCES
   src/batch/result_writer.cpp
   src/batch/size_record.cpp
   src/batch/text_bytes.cpp
+  # pdf
+  src/pdf/page_check.cpp
+  src/pdf/page_drawing.cpp
+  src/pdf/pdf_writer.cpp
+  src/pdf/printed_lines.cpp
+  src/pdf/printer_file.cpp
+  src/pdf/transmitter_table.cpp
   # flow
   src/flow/condition_entry.cpp
   src/flow/data_change.cpp
@@ -65,6 +72,7 @@ set(ORIFICE_LIBRARY_SOURCES
   # app (the command line; main itself is the program's)
   src/app/batch_command.cpp
   src/app/command_line.cpp
+  src/app/pdf_command.cpp
 )
 
 # The calculator's main.
@@ -73,6 +81,7 @@ set(ORIFICE_MAIN_SOURCE src/app/main.cpp)
 # What the tests share: the in-memory platform with faults, expected-output builders.
 set(ORIFICE_TEST_SUPPORT_SOURCES
   tests/support/fake_env.cpp
+  tests/support/sample_case.cpp
 )
 
 # The unit tests, beside the code they test.
@@ -94,6 +103,12 @@ set(ORIFICE_TEST_SOURCES
   src/flow/program_flow_sheet_test.cpp
   src/materials/expansion_tables_test.cpp
   src/platform/output_file_test.cpp
+  src/pdf/page_check_test.cpp
+  src/pdf/page_drawing_test.cpp
+  src/pdf/pdf_writer_test.cpp
+  src/pdf/printed_lines_test.cpp
+  src/pdf/printer_file_test.cpp
+  src/pdf/transmitter_table_test.cpp
   src/platform/posix_env_fault_test.cpp
   src/platform/utf8_columns_test.cpp
   src/platform/utf8_console_test.cpp

@@ -16,7 +16,17 @@ done
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 [ -f /usr/include/csv.h ] || need+=(libcsv-dev)
 [ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
+# The PDF sheets: cairo and pango (fontconfig) to draw them, IPA Gothic to set them in,
+# CLI11 for the command's options, poppler-utils to read them back in the tests.
+have_cmd pkg-config || need+=(pkg-config)
+[ -f /usr/include/cairo/cairo-pdf.h ] || need+=(libcairo2-dev)
+[ -f /usr/include/pango-1.0/pango/pangocairo.h ] || need+=(libpango1.0-dev)
 [ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
+have_cmd fc-list || need+=(fontconfig)
+[ -n "$(fc-list IPAGothic 2>/dev/null)" ] || need+=(fonts-ipafont-gothic)
+for tool in pdftotext pdffonts pdfinfo pdftoppm; do
+  have_cmd "$tool" || { need+=(poppler-utils); break; }
+done
 if [ "${1:-}" = "--fuzz" ]; then
   have_cmd clang++-14 || need+=(clang-14)
   compgen -G '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null ||

@@ -9,6 +9,7 @@ constexpr std::string_view kUsage =
     "       orifice batch [OPTIONS] FILE   size every case of a case file (see\n"
     "                                      orifice batch --help)\n"
     "       orifice --help | --version\n"
+    "       orifice pdf [PRINTERFILE] -o FILE    sheets as PDF (orifice pdf --help)\n"
     "\n"
     "Sizes the bore of an orifice plate for a liquid flow stated at a reference\n"
     "state (version 4.61). The dialog runs on the console; the calculation sheet\n"

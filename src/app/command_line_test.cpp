@@ -22,6 +22,7 @@ TEST(CommandLineTest, ChoosesWhatTheRunDoes) {
       {{"--utf8", "--"}, Action::kRun, true, ""},
       {{"--help"}, Action::kHelp, false, "Usage: orifice [--utf8]"},
       {{"--utf8", "--help"}, Action::kHelp, true, "--version"},
+      {{"--help"}, Action::kHelp, false, "orifice pdf [PRINTERFILE] -o FILE"},
       {{"--help", "--bogus"}, Action::kHelp, false, "Usage:"},
       {{"--version"}, Action::kVersion, false, "orifice 4.61\n"},
       {{"--bogus"}, Action::kMisuse, false, "orifice: unknown option '--bogus'\n"},

@@ -8,6 +8,7 @@
 
 #include "app/batch_command.h"
 #include "app/command_line.h"
+#include "app/pdf_command.h"
 #include "case/orifice_case.h"
 #include "console/io.h"
 #include "platform/posix_env.h"
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
   // The front ends without a dialog are commands of their own.
   if (!arguments.empty() && arguments[0] == "batch") {
     return orifice::RunBatchCommand(std::span(arguments).subspan(1));
+  }
+  if (!arguments.empty() && arguments[0] == "pdf") {
+    return orifice::RunPdfCommand(std::span(arguments).subspan(1));
   }
   orifice::CommandLine command_line = orifice::ParseCommandLine(arguments);
   switch (command_line.action) {

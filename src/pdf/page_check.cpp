@@ -1,0 +1,125 @@
+#include "pdf/page_check.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "pdf/printed_lines.h"
+#include "pdf/printer_file.h"
+
+namespace orifice {
+namespace {
+
+// UTF-8 that sets on one line: CheckUtf8Text, and no line end or page eject either.
+bool IsOneLineText(std::string_view text) {
+  return CheckUtf8Text(text).ok && text.find_first_of("\b\t\n\f\r") == std::string_view::npos;
+}
+
+bool CheckText(std::string_view text, const std::string& what, std::string* error) {
+  if (IsOneLineText(text)) return true;
+  *error = what + " is not one line of UTF-8 text";
+  return false;
+}
+
+}  // namespace
+
+bool IsIsoDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  auto number = [&](size_t from, size_t length) {
+    int value = 0;
+    for (size_t i = from; i < from + length; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+  if (month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+bool CheckSheetPage(const SheetPage& page, std::string* error) {
+  if (page.lines.size() > kFormLength) {
+    *error = "the sheet has " + std::to_string(page.lines.size()) + " lines, more than the " +
+             std::to_string(kFormLength) + " of a page";
+    return false;
+  }
+  for (size_t i = 0; i < page.lines.size(); ++i) {
+    const std::string& line = page.lines[i];
+    bool controls = false;
+    for (char ch : line) controls = controls || static_cast<unsigned char>(ch) < 0x20;
+    if (controls || line.size() > kMaxSheetColumns) {
+      *error = "sheet line " + std::to_string(i + 1) +
+               (controls ? " holds a control byte"
+                         : " is wider than the " + std::to_string(kMaxSheetColumns) +
+                               " columns of a page");
+      return false;
+    }
+  }
+  const TitleBlock& t = page.title_block;
+  const struct {
+    const std::string& text;
+    const char* what;
+  } boxes[] = {
+      {t.project, "title block: project"},
+      {t.document_number, "title block: document number"},
+      {t.revision, "title block: revision"},
+      {t.date, "title block: date"},
+      {t.prepared_by, "title block: prepared by"},
+      {t.checked_by, "title block: checked by"},
+  };
+  for (const auto& box : boxes) {
+    if (!CheckText(box.text, box.what, error)) return false;
+  }
+  if (!t.date.empty() && !IsIsoDate(t.date)) {
+    *error = "title block: date '" + t.date + "' is not an ISO 8601 date (YYYY-MM-DD)";
+    return false;
+  }
+  for (size_t i = 0; i < page.warnings.size(); ++i) {
+    if (!CheckText(page.warnings[i], "warning " + std::to_string(i + 1), error)) return false;
+  }
+  if (page.comparison) {
+    const ComparisonTable& table = *page.comparison;
+    if (!CheckText(table.heading, "comparison heading", error)) return false;
+    if (table.columns.empty()) {
+      *error = "comparison: no columns";
+      return false;
+    }
+    for (const std::string& column : table.columns) {
+      if (!CheckText(column, "comparison column title", error)) return false;
+    }
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+      std::string row = "comparison row " + std::to_string(r + 1);
+      if (table.rows[r].size() != table.columns.size()) {
+        *error = row + " has " + std::to_string(table.rows[r].size()) + " cells for " +
+                 std::to_string(table.columns.size()) + " columns";
+        return false;
+      }
+      for (const std::string& cell : table.rows[r]) {
+        if (!CheckText(cell, row, error)) return false;
+      }
+    }
+  }
+  if (page.transmitter) {
+    const TransmitterTable& table = *page.transmitter;
+    if (!CheckText(table.flow_unit, "transmitter flow unit", error) ||
+        !CheckText(table.dp_unit, "transmitter differential pressure unit", error)) {
+      return false;
+    }
+    if (table.rows.empty()) {
+      *error = "transmitter table: no rows";
+      return false;
+    }
+    for (const TransmitterRow& row : table.rows) {
+      if (!std::isfinite(row.flow) || !std::isfinite(row.dp) || row.flow < 0 || row.dp < 0) {
+        *error = "transmitter table: the row of " + std::to_string(row.percent) +
+                 " % is not a flow and a differential pressure of zero or more";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace orifice

@@ -1,0 +1,65 @@
+// The sheets PDF, written page by page: one A4 portrait page per SheetPage, in the order
+// given. Pages are drawn and sent to the file as they come, so a run of thousands of cases
+// holds one page at a time (and the font subsets, which grow with the characters used only).
+//
+// The file appears only when it is complete: the pages go to a temporary file beside it,
+// which Finish renames to the path. Every failure (the temporary file cannot be made or
+// written, cairo fails, the font is missing, a page cannot be drawn) leaves the named file as
+// it was and removes the temporary one.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "pdf/page_model.h"
+
+namespace orifice {
+
+// The program as the creator of a document.
+inline constexpr std::string_view kPdfCreator = "orifice 4.61";
+
+// The font every page is set in: fixed pitch, a full-width character two half-width columns.
+inline constexpr std::string_view kSheetFontFamily = "IPAGothic";
+
+// True when fontconfig gives pango kSheetFontFamily itself; otherwise false with *error
+// saying which family it offers instead. PdfWriter::Create checks the same.
+bool CheckSheetFontInstalled(std::string* error);
+
+class PdfWriter {
+ public:
+  // Starts a document for `path` (UTF-8 title for its metadata; the creator is
+  // kPdfCreator). Null with *error when the font cannot be had (fontconfig gives another
+  // family for IPAGothic, or none) or the temporary file cannot be created; nothing is
+  // left behind then.
+  static std::unique_ptr<PdfWriter> Create(const std::string& path, std::string* error);
+
+  // Abandons an unfinished document: the temporary file is removed.
+  ~PdfWriter();
+  PdfWriter(const PdfWriter&) = delete;
+  PdfWriter& operator=(const PdfWriter&) = delete;
+
+  // Sets the document's title (UTF-8; the TAG numbers of its sheets, say). May be called
+  // at any time before Finish; the last one counts.
+  void SetTitle(std::string_view title);
+
+  // Draws `page` as the next page. False with *error when the page cannot be used (its
+  // texts are not UTF-8, the date is not YYYY-MM-DD, a comparison row has the wrong number
+  // of cells, a block is too long for the page) or cairo fails; after a cairo failure the
+  // document cannot go on, after a page refused it can.
+  bool AddPage(const SheetPage& page, std::string* error);
+
+  // Completes the file and renames it to the path. False with *error when anything fails,
+  // the path then untouched. A document without pages is an error too. Call once.
+  bool Finish(std::string* error);
+
+  // The pages added so far.
+  int pages() const;
+
+ private:
+  struct State;
+  explicit PdfWriter(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace orifice

@@ -1,0 +1,96 @@
+#include "pdf/printed_lines.h"
+
+#include "console/record_device.h"
+#include "platform/byte_sink.h"
+#include "report/sheet_page.h"
+
+namespace orifice {
+namespace {
+
+bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+bool HasInk(const std::string& line) { return line.find_first_not_of(' ') != std::string::npos; }
+
+class LinePrinter {
+ public:
+  void Strike(std::string_view character) {
+    if (line_.size() < column_ + character.size()) line_.resize(column_ + character.size(), ' ');
+    // A blank strikes nothing: what an earlier pass printed there stays.
+    if (character != " ") line_.replace(column_, character.size(), character);
+    column_ += character.size();
+  }
+  void CarriageReturn() { column_ = 0; }
+  void Backspace() {
+    if (column_ > 0) --column_;
+  }
+  void Tab() { column_ = (column_ / 8 + 1) * 8; }
+  void LineFeed() {
+    size_t end = line_.find_last_not_of(' ');
+    line_.resize(end == std::string::npos ? 0 : end + 1);
+    page_.push_back(std::move(line_));
+    line_.clear();
+    column_ = 0;
+    if (page_.size() == kFormLength) FormFeed();
+  }
+  // The line being printed stays on the page it was begun on; the next line starts the next
+  // page in the same column.
+  void FormFeed() {
+    if (HasInk(line_)) {
+      size_t column = column_;
+      LineFeed();
+      column_ = column;
+    }
+    line_.clear();
+    while (!page_.empty() && page_.back().empty()) page_.pop_back();
+    bool ink = false;
+    for (const std::string& line : page_) ink = ink || !line.empty();
+    if (ink) pages_.push_back(std::move(page_));
+    page_.clear();
+  }
+
+  std::vector<std::vector<std::string>> Finish() {
+    FormFeed();
+    return std::move(pages_);
+  }
+
+ private:
+  std::vector<std::vector<std::string>> pages_;
+  std::vector<std::string> page_;
+  std::string line_;
+  size_t column_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::vector<std::string>> PrintedPages(std::string_view sjis) {
+  LinePrinter printer;
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(sjis[i]);
+    switch (b) {
+      case '\n': printer.LineFeed(); break;
+      case '\r': printer.CarriageReturn(); break;
+      case '\f': printer.FormFeed(); break;
+      case '\b': printer.Backspace(); break;
+      case '\t': printer.Tab(); break;
+      default:
+        if (IsLead(b) && i + 1 < sjis.size() && IsTrail(static_cast<unsigned char>(sjis[i + 1]))) {
+          printer.Strike(sjis.substr(i, 2));
+          ++i;
+        } else {
+          printer.Strike(sjis.substr(i, 1));
+        }
+    }
+  }
+  return printer.Finish();
+}
+
+std::vector<std::string> PrintedSheetLines(OrificeCase& c) {
+  MemorySink sink;
+  RecordDevice printer(&sink);
+  WriteSheetPage(printer, c);
+  std::vector<std::vector<std::string>> pages = PrintedPages(sink.bytes);
+  return pages.empty() ? std::vector<std::string>{} : std::move(pages.front());
+}
+
+}  // namespace orifice

@@ -1,0 +1,157 @@
+#include "pdf/printer_file.h"
+
+#include <cstdio>
+
+#include "pdf/printed_lines.h"
+#include "platform/utf8_transcode.h"
+
+namespace orifice {
+namespace {
+
+bool IsTextControl(unsigned char b) {
+  return b == '\b' || b == '\t' || b == '\n' || b == '\f' || b == '\r';
+}
+bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool StartsWithByteOrderMark(std::string_view bytes) {
+  return bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `s`, 0 when there is none.
+size_t Utf8SequenceLength(std::string_view s) {
+  unsigned char b0 = static_cast<unsigned char>(s[0]);
+  size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (b0 < 0x80) return 1;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3;
+    if (b0 == 0xE0) low = 0xA0;   // overlong
+    if (b0 == 0xED) high = 0x9F;  // surrogates
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4;
+    if (b0 == 0xF0) low = 0x90;   // overlong
+    if (b0 == 0xF4) high = 0x8F;  // above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (s.size() < length) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    unsigned char b = static_cast<unsigned char>(s[k]);
+    if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 0;
+  }
+  return length;
+}
+
+std::string Describe(const char* what, std::string_view bytes, size_t offset) {
+  char text[96];
+  snprintf(text, sizeof text, "not %s text (byte 0x%02X at offset %zu)", what,
+           static_cast<unsigned char>(bytes[offset]), offset);
+  return text;
+}
+
+}  // namespace
+
+TextCheck CheckShiftJisText(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (IsLead(b) && i + 1 < bytes.size() && IsTrail(static_cast<unsigned char>(bytes[i + 1]))) {
+      ++i;
+      continue;
+    }
+    bool text = (b >= 0x20 && b < 0x7F) || IsTextControl(b) || (b >= 0xA1 && b <= 0xDF) ||
+                IsLead(b);
+    if (!text) return {false, i};
+  }
+  return {};
+}
+
+TextCheck CheckUtf8Text(std::string_view bytes) {
+  size_t i = StartsWithByteOrderMark(bytes) ? kByteOrderMark.size() : 0;
+  while (i < bytes.size()) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if ((b < 0x20 && !IsTextControl(b)) || b == 0x7F) return {false, i};
+    size_t length = Utf8SequenceLength(bytes.substr(i));
+    if (length == 0) return {false, i};
+    // C1 controls (U+0080-U+009F) are no more text than C0 ones.
+    if (length == 2 && b == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0) {
+      return {false, i};
+    }
+    i += length;
+  }
+  return {};
+}
+
+std::string Utf8PrinterTextToShiftJis(std::string_view utf8) {
+  if (StartsWithByteOrderMark(utf8)) utf8.remove_prefix(kByteOrderMark.size());
+  std::string sjis;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    size_t length = Utf8SequenceLength(utf8.substr(i));
+    if (length <= 1) {  // ASCII; a malformed byte (not checked first) goes the same way
+      sjis += utf8[i];
+      ++i;
+      continue;
+    }
+    std::string character = Utf8ToShiftJis(utf8.substr(i, length));
+    i += length;
+    sjis += character;
+    // The printer gave a narrow double-byte character one blank more; it is not the sheet's.
+    if (character.size() == 2 && i < utf8.size() && utf8[i] == ' ' &&
+        ShiftJisToUtf8(character, ShiftJisDecoder::Columns::kKeep).back() == ' ') {
+      ++i;
+    }
+  }
+  return sjis;
+}
+
+bool ReadPrinterFile(std::string_view bytes, PrinterEncoding encoding, PrinterFile* file,
+                     std::string* error) {
+  if (bytes.empty()) {
+    *error = "the file is empty";
+    return false;
+  }
+  TextCheck utf8 = CheckUtf8Text(bytes);
+  bool detected = encoding == PrinterEncoding::kDetect;
+  if (detected) {
+    encoding = utf8.ok ? PrinterEncoding::kUtf8 : PrinterEncoding::kShiftJis;
+  }
+  if (encoding == PrinterEncoding::kUtf8) {
+    if (!utf8.ok) {
+      *error = Describe("UTF-8", bytes, utf8.bad_offset);
+      return false;
+    }
+    file->pages = PrintedPages(Utf8PrinterTextToShiftJis(bytes));
+  } else {
+    TextCheck sjis = CheckShiftJisText(bytes);
+    if (!sjis.ok) {
+      *error = Describe(detected ? "Shift-JIS or UTF-8" : "Shift-JIS", bytes, sjis.bad_offset);
+      return false;
+    }
+    file->pages = PrintedPages(bytes);
+  }
+  file->encoding = encoding;
+  if (file->pages.empty()) {
+    *error = "the file prints nothing (no text between its page ejects)";
+    return false;
+  }
+  return true;
+}
+
+std::string SheetTagNumber(const std::vector<std::string>& lines) {
+  constexpr std::string_view kLabel = "      ＴＡＧ Ｎｏ：";
+  constexpr size_t kValueColumn = 35;  // column 36, counted from 0
+  for (const std::string& line : lines) {
+    if (line.compare(0, kLabel.size(), kLabel) != 0 || line.size() <= kValueColumn) continue;
+    std::string tag = line.substr(kValueColumn, 20);
+    size_t end = tag.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : tag.substr(0, end + 1);
+  }
+  return {};
+}
+
+}  // namespace orifice

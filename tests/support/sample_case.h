@@ -1,0 +1,17 @@
+// Test support: a sized case whose sheet tests can print: water at 80 deg C in a 4-inch
+// steel pipe, a stainless plate, with 20-byte texts that fill their fields.
+#pragma once
+
+#include <string_view>
+
+#include "case/orifice_case.h"
+
+namespace orifice::testing {
+
+// A 20-byte text: `text` padded with blanks (cut at 20 bytes).
+Text20 MakeText20(std::string_view text);
+
+// The case above for tap arrangement `ITAP`, calculated (CalculateCase), TagNo `tag`.
+OrificeCase SampleCase(TapType ITAP, std::string_view tag = "FT-0001-ORIFICE-PLAT");
+
+}  // namespace orifice::testing
