@@ -21,6 +21,7 @@ set(ORIFICE_LIBRARY_SOURCES
   # fields
   src/fields/decimal_expansion.cpp
   src/fields/input_fields.cpp
+  src/fields/iso_date.cpp
   src/fields/output_fields.cpp
   src/fields/record_format.cpp
   # platform

@@ -58,7 +58,8 @@ std::optional<ResultFormat> ResultFormatFromFileName(std::string_view name) {
   return std::nullopt;
 }
 
-int RunBatch(const BatchOptions& options, std::istream& standard_input, ByteSink& errors) {
+int RunBatch(const BatchOptions& options, std::istream& standard_input, ByteSink& errors,
+             SizedCaseOutput* extra) {
   const bool from_standard_input = options.input == "-";
   const std::string input_name = from_standard_input ? "standard input" : options.input;
 
@@ -105,6 +106,7 @@ int RunBatch(const BatchOptions& options, std::istream& standard_input, ByteSink
   std::unique_ptr<ResultWriter> writer = NewResultWriter(format, options.csv_encoding, results.get());
   writer->Begin();
   bool failed = false;
+  bool written = true;
   CaseRecord record;
   CaseError record_error;
   while (true) {
@@ -125,20 +127,28 @@ int RunBatch(const BatchOptions& options, std::istream& standard_input, ByteSink
       // A bore that cannot be rated: the record fails as a bad cell would.
       failed = true;
       Report(errors, input_name + ":" + std::to_string(result.line) + ": " + result.error);
-    } else if (sheets) {
-      sheets->Write(result.sized);
+    } else {
+      if (sheets) sheets->Write(result.sized);
+      if (extra && !extra->Add(result, &error)) {
+        Report(errors, input_name + ":" + std::to_string(result.line) + ": " + error);
+        extra = nullptr;
+        written = false;
+      }
     }
   }
   writer->End();
 
   // Every file is complete before any is put in place; a file that cannot be finished is a
   // failed run, and its name keeps what it held before.
-  bool written = true;
   if (!results->Commit(&error)) {
     Report(errors, "orifice batch: " + error);
     written = false;
   }
   if (sheets && !sheets->Commit(&error)) {
+    Report(errors, "orifice batch: " + error);
+    written = false;
+  }
+  if (extra && !extra->Finish(&error)) {
     Report(errors, "orifice batch: " + error);
     written = false;
   }

@@ -30,11 +30,25 @@ inline constexpr int kBatchAllSized = 0;
 inline constexpr int kBatchSomeFailed = 1;
 inline constexpr int kBatchMisuse = 2;
 
+// Another output of the run fed with every sized case as it comes, in input order (the PDF
+// sheets of the program's batch command, say). The batch knows nothing of what it makes.
+class SizedCaseOutput {
+ public:
+  virtual ~SizedCaseOutput() = default;
+  // Takes one sized (ok) result. False with *error when it cannot: the run goes on without
+  // this output and fails in the end.
+  virtual bool Add(const CaseResult& result, std::string* error) = 0;
+  // After the last case: completes the output (renames its file into place). False with
+  // *error when it cannot; the run then fails.
+  virtual bool Finish(std::string* error) = 0;
+};
+
 // Runs the batch. Record errors and problems go to `errors` as "FILE:LINE: message" lines;
 // nothing is computed when the input or an output cannot be used (kBatchMisuse). Every output
 // file is written beside its name and renamed when complete. `standard_input` is read when
-// options.input is "-".
-int RunBatch(const BatchOptions& options, std::istream& standard_input, ByteSink& errors);
+// options.input is "-". `extra`, when given, gets every sized case too (it is already open).
+int RunBatch(const BatchOptions& options, std::istream& standard_input, ByteSink& errors,
+             SizedCaseOutput* extra = nullptr);
 
 // The format a results file name implies: .csv, .json, .jsonl (or .ndjson); none otherwise.
 std::optional<ResultFormat> ResultFormatFromFileName(std::string_view name);

@@ -262,7 +262,7 @@ class Builder {
 
   bool DateCell(std::string* date) {
     if (IsBlank(ColumnId::kDate)) return true;
-    if (!IsIsoDate(Trimmed(ColumnId::kDate))) {
+    if (!IsIsoDateCell(Trimmed(ColumnId::kDate))) {
       return FailValue(ColumnId::kDate, "is not a date (YYYY-MM-DD)");
     }
     *date = std::string(Trimmed(ColumnId::kDate));

@@ -179,23 +179,6 @@ bool ReadMaterialCell(std::string_view cell, MaterialCode* material) {
   return false;
 }
 
-bool IsIsoDate(std::string_view cell) {
-  std::string_view s = TrimBlanks(cell);
-  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (!IsDigit(s[i])) return false;
-  }
-  auto number = [&](size_t from, size_t n) {
-    int v = 0;
-    for (size_t i = from; i < from + n; ++i) v = v * 10 + (s[i] - '0');
-    return v;
-  };
-  int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-  if (month < 1 || month > 12 || day < 1) return false;
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  int days = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-  return day <= days;
-}
+bool IsIsoDateCell(std::string_view cell) { return IsIsoDate(TrimBlanks(cell)); }
 
 }  // namespace orifice

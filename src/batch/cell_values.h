@@ -7,6 +7,7 @@
 
 #include "batch/case_columns.h"
 #include "case/orifice_case.h"
+#include "fields/iso_date.h"
 
 namespace orifice {
 
@@ -42,7 +43,8 @@ bool ReadTapTypeCell(std::string_view cell_utf8, TapType* tap);
 // The material of a cell: a code 1 to 9 or a designation (SS41P ... TITAN, ASCII case ignored).
 bool ReadMaterialCell(std::string_view cell, MaterialCode* material);
 
-// True for an ISO 8601 calendar date YYYY-MM-DD that exists (leap years counted).
-bool IsIsoDate(std::string_view cell);
+// True for a cell holding an ISO 8601 calendar date YYYY-MM-DD that exists (leap years
+// counted), blanks around it allowed.
+bool IsIsoDateCell(std::string_view cell);
 
 }  // namespace orifice

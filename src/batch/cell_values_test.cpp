@@ -163,11 +163,11 @@ TEST(MaterialCellTest, CodesAndDesignations) {
 
 TEST(IsoDateTest, CalendarDatesThatExist) {
   for (std::string_view good : {"2024-02-29", "2000-02-29", "1999-12-31", " 2025-01-01 "}) {
-    EXPECT_TRUE(IsIsoDate(good)) << good;
+    EXPECT_TRUE(IsIsoDateCell(good)) << good;
   }
   for (std::string_view bad : {"2023-02-29", "1900-02-29", "2024-04-31", "2024-13-01", "2024-00-10",
                                "2024-1-01", "24-01-01", "2024/01/01", "20240101", "2024-01-01T00"}) {
-    EXPECT_FALSE(IsIsoDate(bad)) << bad;
+    EXPECT_FALSE(IsIsoDateCell(bad)) << bad;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fields/iso_date.h"
 #include "pdf/page_model.h"
 
 namespace orifice {
@@ -11,8 +12,6 @@ namespace orifice {
 // The widest printed line a page takes: a wide line printer's 136 columns, and some more.
 inline constexpr size_t kMaxSheetColumns = 160;
 
-// True for "YYYY-MM-DD" naming a day of the Gregorian calendar.
-bool IsIsoDate(std::string_view text);
 
 // True when `page` can be drawn; otherwise false with *error naming the field at fault
 // ("title block: date ...", "comparison row 3 ..."). Every text of the page but its
