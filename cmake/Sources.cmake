@@ -72,6 +72,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/flow/questions.cpp
   # app (the command line; main itself is the program's)
   src/app/batch_command.cpp
+  src/app/batch_pdf.cpp
   src/app/command_line.cpp
   src/app/pdf_command.cpp
 )

@@ -9,8 +9,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/batch_pdf.h"
 #include "batch/batch_run.h"
 #include "batch/case_template.h"
+#include "fields/iso_date.h"
 #include "platform/output_file.h"
 
 namespace orifice {
@@ -87,6 +89,22 @@ int RunBatchCommand(std::span<const std::string_view> arguments) {
                                                {"utf8", SheetEncoding::kUtf8}},
           CLI::ignore_case));
 
+  std::string pdf;
+  TitleBlock title;
+  app.add_option("--pdf", pdf,
+                 "also write a PDF: one A4 page a sized case with its title block, the sheet as "
+                 "the printer gets it, its warnings in words, the comparison with ISO "
+                 "5167-2:2003 and the transmitter table");
+  app.add_option("--project", title.project, "the PDF title block's project, where the case file gives none");
+  app.add_option("--document", title.document_number, "... its document number");
+  app.add_option("--revision", title.revision, "... its revision");
+  app.add_option("--date", title.date, "... its date, YYYY-MM-DD (default: today)")
+      ->check([](const std::string& date) {
+        return IsIsoDate(date) ? std::string() : "not a date YYYY-MM-DD: " + date;
+      });
+  app.add_option("--prepared-by", title.prepared_by, "... who prepared it");
+  app.add_option("--checked-by", title.checked_by, "... who checked it");
+
   // CLI11 takes the arguments last first.
   std::vector<std::string> args(arguments.rbegin(), arguments.rend());
   try {
@@ -112,7 +130,16 @@ int RunBatchCommand(std::span<const std::string_view> arguments) {
     }
     return 0;
   }
-  return RunBatch(options, std::cin, errors);
+  std::unique_ptr<BatchPdf> sheets_pdf;
+  if (!pdf.empty()) {
+    std::string error;
+    sheets_pdf = BatchPdf::Create(pdf, title, &error);
+    if (!sheets_pdf) {
+      errors.Append("orifice batch: " + error + "\n");
+      return kBatchMisuse;
+    }
+  }
+  return RunBatch(options, std::cin, errors, sheets_pdf.get());
 }
 
 }  // namespace orifice

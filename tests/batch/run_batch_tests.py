@@ -9,6 +9,7 @@ import csv
 import io
 import json
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -197,6 +198,45 @@ class BatchTest(unittest.TestCase):
         (r,) = json.loads(self.read("v.json"))
         for key in ("C_2003", "d20_2003", "difference_2003_percent", "PL_2003"):
             self.assertEqual(r[key], "not applicable", key)
+
+    @unittest.skipUnless(shutil.which("pdftotext") and shutil.which("pdfinfo"), "poppler-utils missing")
+    def test_pdf_pages_carry_the_sheets_title_block_warnings_comparison_and_table(self):
+        header = HEADER.format(unit="m3/h").rstrip("\n") + ",project,revision,date,checked_by\n"
+        rows = [M3H_CASES[2][0] + ",Plant A,C,2026-01-15,K. Sato",
+                M3H_CASES[2][0].replace(",2500", ',"2,500"') + ",,,,",
+                M3H_CASES[5][0] + ",,,,"]
+        self.write("index.csv", header + "".join(r + "\n" for r in rows))
+        result = run(["index.csv", "-o", "r.json", "--pdf", "sheets.pdf", "--project", "Line 7",
+                      "--prepared-by", "T. Ito", "--date", "2026-02-01"], self.dir)
+        self.assertEqual(result.returncode, 1)  # the bad cell; its case gets no page
+        info = subprocess.run(["pdfinfo", "sheets.pdf"], cwd=self.dir, capture_output=True, text=True).stdout
+        self.assertIn("Pages:           2", info)
+        self.assertIn("Title:           FT-101, FT-601", info)
+        self.assertIn("Creator:         orifice 4.61", info)
+        fonts = subprocess.run(["pdffonts", "sheets.pdf"], cwd=self.dir, capture_output=True, text=True).stdout
+        self.assertRegex(fonts, r"IPAGothic.* yes +yes")
+        pages = subprocess.run(["pdftotext", "-layout", "sheets.pdf", "-"], cwd=self.dir,
+                               capture_output=True).stdout.decode().split("\f")
+        first, second = pages[0], pages[1]
+        # The case file's title block wins over the options; the options fill the rest.
+        for text in ("Plant A", "2026-01-15", "K. Sato", "T. Ito"):
+            self.assertIn(text, first)
+        for text in ("Line 7", "2026-02-01", "T. Ito"):
+            self.assertIn(text, second)
+        # Every line of the sheet is on its page (blanks between words may differ).
+        sheet = run_sessions.sjis_to_utf8(block(M3H_CASES[2][1])).decode()
+        page_words = first.split()
+        for line in sheet.replace("\r", "").split("\n"):
+            words = [w for w in line.split() if w.isprintable()]  # not the page eject
+            if words:
+                self.assertIn(words[-1], page_words, line)
+        self.assertIn("ISO 5167-2:2003 beside the calculator", first)
+        self.assertIn("Flow and differential pressure", first)
+        self.assertRegex(first, r"100 +50\.00 +2500\.00")  # full scale of the transmitter
+        self.assertRegex(first, r"50 +25\.00 +625\.00")    # half the flow, a quarter of dp
+        # The pipe too small for vena contracta taps: its warnings in words, no 2003 figures.
+        self.assertIn("V2: the diameter ratio BETA", second)
+        self.assertIn("not applicable (vena contracta taps)", second)
 
     def test_a_run_that_cannot_start_changes_no_file(self):
         self.write("index.csv", "tag,bogus\nx,1\n")

@@ -1,0 +1,40 @@
+// The PDF sheets of `orifice batch --pdf`: one page a sized or rated case, with its title
+// block, the calculation sheet as the printer gets it, the warnings in words, the comparison
+// with ISO 5167-2:2003 and the transmitter table. The batch and the PDF writer know nothing of
+// each other; this is where the program puts them together.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "batch/batch_run.h"
+#include "pdf/page_model.h"
+#include "pdf/pdf_writer.h"
+
+namespace orifice {
+
+class BatchPdf : public SizedCaseOutput {
+ public:
+  // Starts the PDF for `path`; `defaults` fills the boxes a case file does not (its date, when
+  // empty too, is today's). Null with *error when the font is missing or the file cannot be
+  // made ("PATH: why"); nothing is left behind then.
+  static std::unique_ptr<BatchPdf> Create(const std::string& path, TitleBlock defaults,
+                                          std::string* error);
+
+  bool Add(const CaseResult& result, std::string* error) override;
+  bool Finish(std::string* error) override;
+
+ private:
+  BatchPdf(std::string path, std::unique_ptr<PdfWriter> writer, TitleBlock defaults)
+      : path_(std::move(path)), writer_(std::move(writer)), defaults_(std::move(defaults)) {}
+
+  std::string path_;
+  std::unique_ptr<PdfWriter> writer_;
+  TitleBlock defaults_;
+  std::string title_;  // the TAG numbers of the pages so far
+};
+
+// The page of one sized case (exposed for tests).
+SheetPage BatchSheetPage(const CaseResult& result, const TitleBlock& defaults);
+
+}  // namespace orifice
