@@ -44,7 +44,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     if (!options_ended && argument == "--") {
       options_ended = true;
     } else if (options_ended || argument.empty() || argument[0] != '-' || argument == "-") {
-      return Misuse("unexpected argument '" + std::string(argument) + "'; the program takes none");
+      return Misuse("unexpected argument '" + std::string(argument) +
+                    "'; the calculator takes none (the commands are batch and pdf)");
     } else if (argument == "--utf8") {
       command_line.utf8_console = true;
     } else if (argument == "--help") {
