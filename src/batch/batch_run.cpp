@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "batch/size_record.h"
+#include "batch/text_bytes.h"
 #include "console/record_device.h"
 #include "platform/output_file.h"
 #include "platform/utf8_sink.h"
@@ -11,17 +12,6 @@
 
 namespace orifice {
 namespace {
-
-bool EndsWith(std::string_view name, std::string_view suffix) {
-  if (name.size() < suffix.size()) return false;
-  std::string_view tail = name.substr(name.size() - suffix.size());
-  for (size_t i = 0; i < suffix.size(); ++i) {
-    char c = tail[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != suffix[i]) return false;
-  }
-  return true;
-}
 
 void Report(ByteSink& errors, std::string_view text) {
   errors.Append(text);
@@ -52,9 +42,9 @@ class SheetsFile {
 }  // namespace
 
 std::optional<ResultFormat> ResultFormatFromFileName(std::string_view name) {
-  if (EndsWith(name, ".csv")) return ResultFormat::kCsv;
-  if (EndsWith(name, ".json")) return ResultFormat::kJson;
-  if (EndsWith(name, ".jsonl") || EndsWith(name, ".ndjson")) return ResultFormat::kJsonLines;
+  if (EndsWithIgnoringAsciiCase(name, ".csv")) return ResultFormat::kCsv;
+  if (EndsWithIgnoringAsciiCase(name, ".json")) return ResultFormat::kJson;
+  if (EndsWithIgnoringAsciiCase(name, ".jsonl") || EndsWithIgnoringAsciiCase(name, ".ndjson")) return ResultFormat::kJsonLines;
   return std::nullopt;
 }
 

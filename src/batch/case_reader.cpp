@@ -6,21 +6,6 @@
 #include "batch/text_bytes.h"
 
 namespace orifice {
-namespace {
-
-bool EndsWithIgnoringAsciiCase(std::string_view name, std::string_view suffix) {
-  if (name.size() < suffix.size()) return false;
-  std::string_view tail = name.substr(name.size() - suffix.size());
-  for (size_t i = 0; i < suffix.size(); ++i) {
-    char c = tail[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != suffix[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::optional<CaseFormat> CaseFormatFromFileName(std::string_view name) {
   if (EndsWithIgnoringAsciiCase(name, ".csv")) return CaseFormat::kCsv;
   if (EndsWithIgnoringAsciiCase(name, ".json")) return CaseFormat::kJson;

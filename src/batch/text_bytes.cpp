@@ -92,4 +92,15 @@ TextEncoding DetectEncoding(std::string_view prefix, bool whole) {
   return TextEncoding::kUtf8;
 }
 
+bool EndsWithIgnoringAsciiCase(std::string_view name, std::string_view suffix) {
+  if (name.size() < suffix.size()) return false;
+  std::string_view tail = name.substr(name.size() - suffix.size());
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    char c = tail[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace orifice

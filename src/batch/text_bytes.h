@@ -35,4 +35,7 @@ inline constexpr size_t kEncodingPrefixBytes = 64 * 1024;
 // sequence cut by the end of a partial prefix is allowed), else CP932.
 TextEncoding DetectEncoding(std::string_view prefix, bool whole);
 
+// True when `name` ends with `suffix` (lower-case ASCII), ASCII case ignored: ".CSV" is ".csv".
+bool EndsWithIgnoringAsciiCase(std::string_view name, std::string_view suffix);
+
 }  // namespace orifice

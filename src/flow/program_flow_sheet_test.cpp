@@ -1,7 +1,6 @@
 // The sheets a session prints are exactly the pages the report writes into memory, with no
 // console and no printer: the first sheet of the run, a later one after a data change, and
 // the line end the end of the run gives the printer.
-#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,18 +11,12 @@
 #include "fake_env.h"
 #include "flow/program_flow.h"
 #include "platform/byte_sink.h"
+#include "sample_case.h"
 #include "report/sheet_page.h"
 #include "sizing/calculate_case.h"
 
 namespace orifice {
 namespace {
-
-Text20 Text(const char* s) {
-  Text20 t;
-  t.bytes.fill(' ');
-  std::memcpy(t.bytes.data(), s, std::strlen(s));
-  return t;
-}
 
 // Hot water in D and D/2 taps, printed; then the orifice material changed to SUS316 from the
 // EndMenu and printed again; then the stop.
@@ -41,9 +34,9 @@ TEST(ProgramFlowSheetTest, PrintedSheetsAreTheReportsPagesWrittenIntoMemory) {
   ASSERT_EQ(io.EndRun(RunCalculator(io, session)), 0);
 
   OrificeCase c;
-  c.TagNo = Text("FT-301");
-  c.SerialNo = Text("J-2026-003");
-  c.FluidName = Text("HOT WATER");
+  c.TagNo = testing::MakeText20("FT-301");
+  c.SerialNo = testing::MakeText20("J-2026-003");
+  c.FluidName = testing::MakeText20("HOT WATER");
   c.ITAP = kDAndDHalfTaps;
   c.FlowUnit = kCubicMetresPerHour;
   c.Qnmax = 20;

@@ -9,6 +9,7 @@
 
 #include "sizing/range_warnings.h"
 #include "sizing/vena_contracta.h"
+#include "sample_case.h"
 
 namespace orifice {
 namespace {
@@ -17,19 +18,8 @@ uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 
 // Water at 80 deg C through a 4-inch pipe.
 OrificeCase Water(TapType ITAP, float T1 = 80) {
-  OrificeCase c;
-  c.ITAP = ITAP;
-  c.FlowUnit = kCubicMetresPerHour;
-  c.Qnmax = 50;
-  c.Qnav = 37.5f;
-  c.GAMMA1 = 972;
-  c.GAMMAn = 1000;
+  OrificeCase c = testing::WaterConditions(ITAP);
   c.T1 = T1;
-  c.IITA = 0.36f;
-  c.PipeMaterial = SS41P;
-  c.OrificeMaterial = SUS304;
-  c.D20 = 102.3f;
-  c.DP = 2500;
   return c;
 }
 

@@ -7,6 +7,7 @@
 
 #include "sizing/calculate_case.h"
 #include "sizing/pressure_loss.h"
+#include "sample_case.h"
 
 namespace orifice {
 namespace {
@@ -14,18 +15,7 @@ namespace {
 // Water at 80 deg C through a 4-inch pipe; BETA about 0.5.
 constexpr float kDP = 5500;
 OrificeCase Water(TapType ITAP) {
-  OrificeCase c;
-  c.ITAP = ITAP;
-  c.FlowUnit = kCubicMetresPerHour;
-  c.Qnmax = 50;
-  c.Qnav = 37.5f;
-  c.GAMMA1 = 972;
-  c.GAMMAn = 1000;
-  c.T1 = 80;
-  c.IITA = 0.36f;
-  c.PipeMaterial = SS41P;
-  c.OrificeMaterial = SUS304;
-  c.D20 = 102.3f;
+  OrificeCase c = testing::WaterConditions(ITAP);
   c.DP = kDP;
   return c;
 }

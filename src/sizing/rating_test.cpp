@@ -10,6 +10,7 @@
 #include "sizing/calculate_case.h"
 #include "sizing/discharge_coefficient.h"
 #include "sizing/vena_contracta.h"
+#include "sample_case.h"
 
 namespace orifice {
 namespace {
@@ -17,22 +18,7 @@ namespace {
 const TapType kAllTaps[] = {kCornerTaps, kDAndDHalfTaps, kFlangeTaps, kVenaContractaTaps};
 
 // Water at 80 deg C through a 4-inch pipe.
-OrificeCase Water(TapType ITAP) {
-  OrificeCase c;
-  c.ITAP = ITAP;
-  c.FlowUnit = kCubicMetresPerHour;
-  c.Qnmax = 50;
-  c.Qnav = 37.5f;
-  c.GAMMA1 = 972;
-  c.GAMMAn = 1000;
-  c.T1 = 80;
-  c.IITA = 0.36f;
-  c.PipeMaterial = SS41P;
-  c.OrificeMaterial = SUS304;
-  c.D20 = 102.3f;
-  c.DP = 2500;
-  return c;
-}
+OrificeCase Water(TapType ITAP) { return testing::WaterConditions(ITAP); }
 
 double Relative(double value, double reference) { return std::fabs(value / reference - 1); }
 

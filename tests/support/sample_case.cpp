@@ -13,12 +13,8 @@ Text20 MakeText20(std::string_view text) {
   return t;
 }
 
-OrificeCase SampleCase(TapType ITAP, std::string_view tag) {
+OrificeCase WaterConditions(TapType ITAP) {
   OrificeCase c;
-  c.PrintChoice = 1;
-  c.TagNo = MakeText20(tag);
-  c.SerialNo = MakeText20("J-2026-0001-SERIAL-N");
-  c.FluidName = MakeText20("HOT WATER TO THE BOI");
   c.ITAP = ITAP;
   c.FlowUnit = kCubicMetresPerHour;
   c.Qnmax = 50;
@@ -32,6 +28,15 @@ OrificeCase SampleCase(TapType ITAP, std::string_view tag) {
   c.OrificeMaterial = SUS304;
   c.D20 = 102.3f;
   c.DP = 2500;
+  return c;
+}
+
+OrificeCase SampleCase(TapType ITAP, std::string_view tag) {
+  OrificeCase c = WaterConditions(ITAP);
+  c.PrintChoice = 1;
+  c.TagNo = MakeText20(tag);
+  c.SerialNo = MakeText20("J-2026-0001-SERIAL-N");
+  c.FluidName = MakeText20("HOT WATER TO THE BOI");
   CalculateCase(c);
   return c;
 }
