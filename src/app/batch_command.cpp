@@ -3,7 +3,7 @@
 #include <stdio.h>
 
 #include <iostream>
-#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -32,6 +32,68 @@ constexpr char kDescription[] =
     "(warnings allowed), 1 when any case failed, 2 when the run could not start.\n"
     "See docs/batch.md and docs/case-files.md.";
 
+// The spellings an option accepts, ASCII case ignored, and what each means; the first of each
+// meaning is the one the help shows.
+template <typename T>
+using Choices = std::vector<std::pair<std::string, T>>;
+
+const Choices<CaseFormat> kCaseFormats = {
+    {"csv", CaseFormat::kCsv}, {"json", CaseFormat::kJson}, {"jsonl", CaseFormat::kJsonLines}};
+const Choices<TextEncoding> kEncodings = {{"auto", TextEncoding::kDetect},
+                                          {"utf-8", TextEncoding::kUtf8},
+                                          {"cp932", TextEncoding::kCp932},
+                                          {"utf8", TextEncoding::kUtf8},
+                                          {"shift-jis", TextEncoding::kCp932},
+                                          {"sjis", TextEncoding::kCp932}};
+const Choices<ResultFormat> kResultFormats = {
+    {"csv", ResultFormat::kCsv}, {"json", ResultFormat::kJson}, {"jsonl", ResultFormat::kJsonLines}};
+const Choices<CsvEncoding> kCsvEncodings = {{"utf-8", CsvEncoding::kUtf8WithBom},
+                                            {"cp932", CsvEncoding::kCp932},
+                                            {"utf8", CsvEncoding::kUtf8WithBom},
+                                            {"shift-jis", CsvEncoding::kCp932}};
+const Choices<SheetEncoding> kSheetEncodings = {{"shift-jis", SheetEncoding::kShiftJis},
+                                                {"utf-8", SheetEncoding::kUtf8},
+                                                {"sjis", SheetEncoding::kShiftJis},
+                                                {"cp932", SheetEncoding::kShiftJis},
+                                                {"utf8", SheetEncoding::kUtf8}};
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// An option whose value must be one of `choices`; anything else is a misuse.
+template <typename T>
+void AddChoice(CLI::App& app, const std::string& name, std::string* value, const Choices<T>& choices,
+               const std::string& description) {
+  std::vector<std::string> names;
+  std::string shown;
+  for (const auto& [spelling, meaning] : choices) {
+    names.push_back(spelling);
+    bool first = true;
+    for (const auto& [other, other_meaning] : choices) {
+      if (other_meaning == meaning) {
+        first = other == spelling;
+        break;
+      }
+    }
+    if (first) shown += (shown.empty() ? "" : "|") + spelling;
+  }
+  app.add_option(name, *value, description)
+      ->type_name(shown)
+      ->check(CLI::IsMember(names, CLI::ignore_case).description(""));
+}
+
+template <typename T>
+T Choice(const Choices<T>& choices, const std::string& value) {
+  for (const auto& [spelling, meaning] : choices) {
+    if (spelling == Lower(value)) return meaning;
+  }
+  return choices.front().second;  // not reached: the option accepts these spellings only
+}
+
 }  // namespace
 
 int RunBatchCommand(std::span<const std::string_view> arguments) {
@@ -44,50 +106,22 @@ int RunBatchCommand(std::span<const std::string_view> arguments) {
   app.add_flag("--template", write_template,
                "write a case file header with every column and its default unit, and one "
                "example case, to standard output, and exit");
-  app.add_option("--format", options.input_format, "the case file's format (default: from its name, else csv)")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, CaseFormat>{{"csv", CaseFormat::kCsv},
-                                            {"json", CaseFormat::kJson},
-                                            {"jsonl", CaseFormat::kJsonLines}},
-          CLI::ignore_case));
-  app.add_option("--encoding", options.input_encoding,
-                 "the case file's encoding (default auto: a BOM, else UTF-8 when valid, else CP932)")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, TextEncoding>{{"auto", TextEncoding::kDetect},
-                                              {"utf-8", TextEncoding::kUtf8},
-                                              {"utf8", TextEncoding::kUtf8},
-                                              {"cp932", TextEncoding::kCp932},
-                                              {"shift-jis", TextEncoding::kCp932},
-                                              {"sjis", TextEncoding::kCp932}},
-          CLI::ignore_case));
+  std::string format, encoding, output_format, csv_encoding, sheets_encoding;
+  AddChoice(app, "--format", &format, kCaseFormats,
+            "the case file's format (default: from its name, else csv)");
+  AddChoice(app, "--encoding", &encoding, kEncodings,
+            "the case file's encoding (default auto: a BOM, else UTF-8 when valid, else CP932)");
   app.add_option("-o,--output", options.output,
                  "the results file (.csv, .json, .jsonl); default: CSV on standard output");
-  app.add_option("--output-format", options.output_format, "the results' format (default: from -o's name, else csv)")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, ResultFormat>{{"csv", ResultFormat::kCsv},
-                                              {"json", ResultFormat::kJson},
-                                              {"jsonl", ResultFormat::kJsonLines}},
-          CLI::ignore_case));
-  app.add_option("--csv-encoding", options.csv_encoding,
-                 "the results CSV's encoding: utf-8 (with BOM, the default) or cp932")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, CsvEncoding>{{"utf-8", CsvEncoding::kUtf8WithBom},
-                                             {"utf8", CsvEncoding::kUtf8WithBom},
-                                             {"cp932", CsvEncoding::kCp932},
-                                             {"shift-jis", CsvEncoding::kCp932}},
-          CLI::ignore_case));
+  AddChoice(app, "--output-format", &output_format, kResultFormats,
+            "the results' format (default: from -o's name, else csv)");
+  AddChoice(app, "--csv-encoding", &csv_encoding, kCsvEncodings,
+            "the results CSV's encoding: utf-8 (with BOM, the default) or cp932");
   app.add_option("--sheets", options.sheets,
                  "also write the calculation sheet of every sized case to this file, exactly as "
                  "the printer gets it");
-  app.add_option("--sheets-encoding", options.sheets_encoding,
-                 "the sheets' encoding: shift-jis (the printer's, the default) or utf-8")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, SheetEncoding>{{"shift-jis", SheetEncoding::kShiftJis},
-                                               {"sjis", SheetEncoding::kShiftJis},
-                                               {"cp932", SheetEncoding::kShiftJis},
-                                               {"utf-8", SheetEncoding::kUtf8},
-                                               {"utf8", SheetEncoding::kUtf8}},
-          CLI::ignore_case));
+  AddChoice(app, "--sheets-encoding", &sheets_encoding, kSheetEncodings,
+            "the sheets' encoding: shift-jis (the printer's, the default) or utf-8");
 
   std::string pdf;
   TitleBlock title;
@@ -118,6 +152,12 @@ int RunBatchCommand(std::span<const std::string_view> arguments) {
     std::cerr << "orifice batch: " << e.what() << "\nTry 'orifice batch --help' for more information.\n";
     return kBatchMisuse;
   }
+
+  if (!format.empty()) options.input_format = Choice(kCaseFormats, format);
+  if (!encoding.empty()) options.input_encoding = Choice(kEncodings, encoding);
+  if (!output_format.empty()) options.output_format = Choice(kResultFormats, output_format);
+  if (!csv_encoding.empty()) options.csv_encoding = Choice(kCsvEncodings, csv_encoding);
+  if (!sheets_encoding.empty()) options.sheets_encoding = Choice(kSheetEncodings, sheets_encoding);
 
   StandardError errors;
   if (write_template) {
