@@ -41,20 +41,42 @@ bool Settled(double now, double before) {
 
 }  // namespace
 
+namespace {
+
+// The terms of the 2003 equation that do not depend on beta, worked out once for an iteration
+// over the bore at a fixed Reynolds number; Evaluate forms C exactly as the equation is
+// written, so that C is the same to the bit as when every term is worked out each time.
+class Coefficient2003 {
+ public:
+  Coefficient2003(TapType taps, double ReD, double D)
+      : t_(LengthsFor(taps, D)), ReD_(ReD), D_(D), reynolds_(std::pow(1e6 / ReD, 0.3)),
+        upstream_(0.043 + 0.080 * std::exp(-10 * t_.L1) - 0.123 * std::exp(-7 * t_.L1)) {}
+
+  double At(double beta) const {
+    const double A = std::pow(19000 * beta / ReD_, 0.8);
+    const double M2 = 2 * t_.L2 / (1 - beta);
+    const double b4 = std::pow(beta, 4);
+    double C = 0.5961 + 0.0261 * beta * beta - 0.216 * std::pow(beta, 8) +
+               0.000521 * std::pow(1e6 * beta / ReD_, 0.7) +
+               (0.0188 + 0.0063 * A) * std::pow(beta, 3.5) * reynolds_ +
+               upstream_ * (1 - 0.11 * A) * b4 / (1 - b4) -
+               0.031 * (M2 - 0.8 * std::pow(M2, 1.1)) * std::pow(beta, 1.3);
+    // The small-pipe term of pipes under 2.8 in.
+    if (D_ < 71.12) C += 0.011 * (0.75 - beta) * (2.8 - D_ / 25.4);
+    return C;
+  }
+
+ private:
+  TapLengths t_;
+  double ReD_, D_;
+  double reynolds_;  // (10^6 / ReD)^0.3
+  double upstream_;  // 0.043 + 0.080 e^(-10 L1) - 0.123 e^(-7 L1)
+};
+
+}  // namespace
+
 double DischargeCoefficient2003(TapType taps, double beta, double ReD, double D) {
-  const TapLengths t = LengthsFor(taps, D);
-  const double A = std::pow(19000 * beta / ReD, 0.8);
-  const double M2 = 2 * t.L2 / (1 - beta);
-  const double b4 = std::pow(beta, 4);
-  double C = 0.5961 + 0.0261 * beta * beta - 0.216 * std::pow(beta, 8) +
-             0.000521 * std::pow(1e6 * beta / ReD, 0.7) +
-             (0.0188 + 0.0063 * A) * std::pow(beta, 3.5) * std::pow(1e6 / ReD, 0.3) +
-             (0.043 + 0.080 * std::exp(-10 * t.L1) - 0.123 * std::exp(-7 * t.L1)) *
-                 (1 - 0.11 * A) * b4 / (1 - b4) -
-             0.031 * (M2 - 0.8 * std::pow(M2, 1.1)) * std::pow(beta, 1.3);
-  // The small-pipe term of pipes under 2.8 in.
-  if (D < 71.12) C += 0.011 * (0.75 - beta) * (2.8 - D / 25.4);
-  return C;
+  return Coefficient2003(taps, ReD, D).At(beta);
 }
 
 double PipeReynolds2003(double qm, double mu, double D) { return 4 * qm / (kPi * mu * D * 1e-3); }
@@ -70,12 +92,13 @@ Solution2003 SolveBore2003(const Conditions2003& k, double qm, double dp) {
   s.ReD = PipeReynolds2003(qm, k.mu, k.D);
   // C beta^2 / sqrt(1 - beta^4) = X; for a fixed C, beta^2 = X / sqrt(C^2 + X^2) exactly.
   const double X = qm / BoreFactor(k.D, dp, k.rho);
+  const Coefficient2003 coefficient(k.taps, s.ReD, k.D);
   s.C = 0.6;
   for (s.iterations = 1; s.iterations <= kMaxIterations2003; ++s.iterations) {
     const double before = s.beta;
     s.beta = std::sqrt(X / std::sqrt(s.C * s.C + X * X));
     s.d = s.beta * k.D;
-    s.C = DischargeCoefficient2003(k.taps, s.beta, s.ReD, k.D);
+    s.C = coefficient.At(s.beta);
     if (!Finite(s)) break;
     if (Settled(s.beta, before)) {
       s.converged = true;
