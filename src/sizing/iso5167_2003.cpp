@@ -43,24 +43,32 @@ bool Settled(double now, double before) {
 
 namespace {
 
-// The terms of the 2003 equation that do not depend on beta, worked out once for an iteration
-// over the bore at a fixed Reynolds number; Evaluate forms C exactly as the equation is
-// written, so that C is the same to the bit as when every term is worked out each time.
+// The 2003 equation prepared for one Reynolds number, as the bore iterates at a fixed ReD:
+// the terms without beta are worked out once, and the powers of beta come from one shared
+// logarithm, x^p = exp(p ln x), instead of a pow() each (pow does a logarithm and an
+// exponential of its own). Each power is then within a few units in the last place of pow's,
+// far inside the iteration's 1e-12; beta^4 and beta^8 are products.
 class Coefficient2003 {
  public:
   Coefficient2003(TapType taps, double ReD, double D)
-      : t_(LengthsFor(taps, D)), ReD_(ReD), D_(D), reynolds_(std::pow(1e6 / ReD, 0.3)),
+      : t_(LengthsFor(taps, D)), D_(D),
+        log_a_(std::log(19000 / ReD)), log_b_(std::log(1e6 / ReD)),
+        reynolds_(std::exp(0.3 * log_b_)),
         upstream_(0.043 + 0.080 * std::exp(-10 * t_.L1) - 0.123 * std::exp(-7 * t_.L1)) {}
 
   double At(double beta) const {
-    const double A = std::pow(19000 * beta / ReD_, 0.8);
+    const double log_beta = std::log(beta);
+    const double A = std::exp(0.8 * (log_beta + log_a_));  // (19000 b / ReD)^0.8
     const double M2 = 2 * t_.L2 / (1 - beta);
-    const double b4 = std::pow(beta, 4);
-    double C = 0.5961 + 0.0261 * beta * beta - 0.216 * std::pow(beta, 8) +
-               0.000521 * std::pow(1e6 * beta / ReD_, 0.7) +
-               (0.0188 + 0.0063 * A) * std::pow(beta, 3.5) * reynolds_ +
+    const double b2 = beta * beta;
+    const double b4 = b2 * b2;
+    // M2^1.1, 0 for corner taps (M2 = 0).
+    const double M2_11 = M2 > 0 ? std::exp(1.1 * std::log(M2)) : std::pow(M2, 1.1);
+    double C = 0.5961 + 0.0261 * b2 - 0.216 * (b4 * b4) +
+               0.000521 * std::exp(0.7 * (log_beta + log_b_)) +
+               (0.0188 + 0.0063 * A) * std::exp(3.5 * log_beta) * reynolds_ +
                upstream_ * (1 - 0.11 * A) * b4 / (1 - b4) -
-               0.031 * (M2 - 0.8 * std::pow(M2, 1.1)) * std::pow(beta, 1.3);
+               0.031 * (M2 - 0.8 * M2_11) * std::exp(1.3 * log_beta);
     // The small-pipe term of pipes under 2.8 in.
     if (D_ < 71.12) C += 0.011 * (0.75 - beta) * (2.8 - D_ / 25.4);
     return C;
@@ -68,7 +76,9 @@ class Coefficient2003 {
 
  private:
   TapLengths t_;
-  double ReD_, D_;
+  double D_;
+  double log_a_;     // ln(19000 / ReD)
+  double log_b_;     // ln(10^6 / ReD)
   double reynolds_;  // (10^6 / ReD)^0.3
   double upstream_;  // 0.043 + 0.080 e^(-10 L1) - 0.123 e^(-7 L1)
 };
