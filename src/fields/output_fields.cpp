@@ -1,6 +1,7 @@
 #include "fields/output_fields.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -17,31 +18,32 @@ std::string RightJustify(std::string text, int w) {
   return text;
 }
 
-// The text of `rounded` x 10^`last_position` with d decimals, before justification.
-// `rounded` is at most 10^19; digits below last_position print as 0.
-std::string FieldText(bool negative, uint64_t rounded, int last_position, int d) {
-  // The digit of the value at the power of ten `position`.
-  auto digit_at = [&](int position) -> char {
+// Appends the field of `rounded` x 10^`last_position` with d decimals, right-justified in w
+// columns (w asterisks when it needs more); digits below last_position print as 0.
+void AppendFieldText(bool negative, uint64_t rounded, int last_position, int w, int d,
+                     std::string* out) {
+  char digits[20];  // of `rounded`, least significant first
+  int count = 0;
+  for (uint64_t n = rounded; n > 0; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
+  auto digit_at = [&](int position) {
     int i = position - last_position;
-    if (i < 0 || i > 19) return '0';
-    uint64_t n = rounded;
-    for (int k = 0; k < i; ++k) n /= 10;
-    return static_cast<char>('0' + n % 10);
+    return i < 0 || i >= count ? '0' : digits[i];
   };
-  std::string text;
-  if (rounded == 0) {
-    // A value that rounds to zero: no sign; a lone 0 only when there are no decimals.
-    if (d == 0) text = "0";
-  } else {
-    int leading = last_position - 1;  // the power of the leading digit
-    for (uint64_t n = rounded; n > 0; n /= 10) ++leading;
-    if (negative) text = "-";
-    for (int position = leading; position >= 0; --position) text += digit_at(position);
-    if (d == 0 && leading < 0) text += '0';
+  const int leading = last_position + count - 1;  // the power of the leading digit
+  // A value that rounds to zero: no sign; a lone 0 only when there are no decimals.
+  const bool sign = count > 0 && negative;
+  const bool lone_zero = d == 0 && leading < 0;
+  const long length = (sign ? 1 : 0) + std::max(leading + 1, 0) + (lone_zero ? 1 : 0) + 1 + d;
+  if (length > w) {
+    out->append(static_cast<size_t>(w), '*');
+    return;
   }
-  text += '.';
-  for (int position = -1; position >= -d; --position) text += digit_at(position);
-  return text;
+  out->append(static_cast<size_t>(w - length), ' ');
+  if (sign) out->push_back('-');
+  for (int position = leading; position >= 0; --position) out->push_back(digit_at(position));
+  if (lone_zero) out->push_back('0');
+  out->push_back('.');
+  for (int position = -1; position >= -d; --position) out->push_back(digit_at(position));
 }
 
 // Exact arithmetic on m x 2^s x 10^t with 128-bit integers, for the floats and fields whose
@@ -77,10 +79,10 @@ bool CompareWithPowerOfTen(uint32_t m, int s, int k, int* sign) {
 // power of its leading digit is found exactly by comparison with powers of ten, and the kept
 // digits are floor(|value| x 10^-p + 1/2) for the last kept power p, worked out exactly as
 // one integer quotient. That is the half-up rounding of the exact expansion, digit for digit.
-bool FormatRealExactly(float value, int d, std::string* text) {
+bool AppendRealExactly(float value, int w, int d, std::string* out) {
   const bool negative = std::signbit(value);
   if (value == 0) {
-    *text = FieldText(negative, 0, -d, d);
+    AppendFieldText(negative, 0, -d, w, d, out);
     return true;
   }
   int binary_exponent = 0;
@@ -112,7 +114,7 @@ bool FormatRealExactly(float value, int d, std::string* text) {
   }
   const U128 rounded = (2 * numerator + denominator) / (2 * denominator);
   if (rounded > U128{10000000000000000000ull}) return false;
-  *text = FieldText(negative, static_cast<uint64_t>(rounded), last_position, d);
+  AppendFieldText(negative, static_cast<uint64_t>(rounded), last_position, w, d, out);
   return true;
 }
 
@@ -145,20 +147,52 @@ std::string FormatByExpansion(float value, int d) {
 
 }  // namespace
 
-std::string FormatReal(float value, int w, int d) {
-  if (!std::isfinite(value)) return std::string(static_cast<size_t>(w), '*');
-  std::string text;
-  if (!FormatRealExactly(value, d, &text)) text = FormatByExpansion(value, d);
-  return RightJustify(std::move(text), w);
+void AppendReal(float value, int w, int d, std::string* out) {
+  if (!std::isfinite(value)) {
+    out->append(static_cast<size_t>(w), '*');
+  } else if (!AppendRealExactly(value, w, d, out)) {
+    *out += RightJustify(FormatByExpansion(value, d), w);
+  }
 }
 
-std::string FormatInteger(int32_t value, int w) { return RightJustify(std::to_string(value), w); }
+void AppendInteger(int32_t value, int w, std::string* out) {
+  char text[16];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  (void)ec;  // 16 bytes always hold an int32_t
+  const auto length = static_cast<size_t>(end - text), width = static_cast<size_t>(w);
+  if (length > width) {
+    out->append(width, '*');
+  } else {
+    out->append(width - length, ' ');
+    out->append(text, end);
+  }
+}
+
+void AppendText(std::string_view text, int w, std::string* out) {
+  auto width = static_cast<size_t>(w);
+  if (text.size() >= width) {
+    out->append(text.substr(0, width));
+  } else {
+    out->append(width - text.size(), ' ');
+    out->append(text);
+  }
+}
+
+std::string FormatReal(float value, int w, int d) {
+  std::string out;
+  AppendReal(value, w, d, &out);
+  return out;
+}
+
+std::string FormatInteger(int32_t value, int w) {
+  std::string out;
+  AppendInteger(value, w, &out);
+  return out;
+}
 
 std::string FormatText(std::string_view text, int w) {
-  auto width = static_cast<size_t>(w);
-  if (text.size() >= width) return std::string(text.substr(0, width));
-  std::string out(width - text.size(), ' ');
-  out += text;
+  std::string out;
+  AppendText(text, w, &out);
   return out;
 }
 
