@@ -1,6 +1,7 @@
 #include "fields/output_fields.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -51,16 +52,17 @@ void AppendFieldText(bool negative, uint64_t rounded, int last_position, int w, 
 using U128 = unsigned __int128;
 constexpr int kMaxBits = 120;
 
-U128 PowerOfTen(int n) {
-  U128 p = 1;
-  for (int i = 0; i < n; ++i) p *= 10;
+constexpr auto kPowersOfTen = [] {
+  std::array<U128, kMaxBits / 4 + 1> p{};
+  p[0] = 1;
+  for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
   return p;
-}
+}();
 
 // *out = m x 2^twos x 10^tens for non-negative exponents, when it surely fits.
 bool Product(uint32_t m, int twos, int tens, U128* out) {
   if (24 + twos + 4 * tens > kMaxBits) return false;
-  *out = (U128{m} << twos) * PowerOfTen(tens);
+  *out = (U128{m} << twos) * kPowersOfTen[static_cast<size_t>(tens)];
   return true;
 }
 
@@ -112,7 +114,11 @@ bool AppendRealExactly(float value, int w, int d, std::string* out) {
       !Product(1, std::max(-s, 0), std::max(last_position, 0), &denominator)) {
     return false;
   }
-  const U128 rounded = (2 * numerator + denominator) / (2 * denominator);
+  const U128 twice = 2 * numerator + denominator, divisor = 2 * denominator;
+  // The quotient in 64 bits where both fit: the 128-bit division is a library call.
+  const U128 rounded = (twice | divisor) >> 64 == 0
+                           ? U128{static_cast<uint64_t>(twice) / static_cast<uint64_t>(divisor)}
+                           : twice / divisor;
   if (rounded > U128{10000000000000000000ull}) return false;
   AppendFieldText(negative, static_cast<uint64_t>(rounded), last_position, w, d, out);
   return true;
