@@ -253,10 +253,13 @@ class CsvCells : public CellOut {
       return;
     }
     row_->push_back('"');
-    for (char c : text) {
-      if (c == '"') row_->push_back('"');
-      row_->push_back(c);
+    // The text in runs up to and including each quote, every quote then doubled.
+    for (size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
+      row_->append(text.substr(0, quote + 1));
+      row_->push_back('"');
+      text.remove_prefix(quote + 1);
     }
+    row_->append(text);
     row_->push_back('"');
   }
 
