@@ -136,7 +136,7 @@ class Builder {
   const std::string& error() const { return error_; }
 
  private:
-  const std::string& Utf8(ColumnId id) const { return utf8_[static_cast<size_t>(id)]; }
+  std::string_view Utf8(ColumnId id) const { return utf8_[static_cast<size_t>(id)]; }
   std::string_view Trimmed(ColumnId id) const { return TrimBlanks(Utf8(id)); }
   bool IsBlank(ColumnId id) const { return Trimmed(id).empty(); }
   const ColumnUnit* UnitOf(ColumnId id) const {
@@ -159,7 +159,8 @@ class Builder {
       const RecordCell& cell = cells_[i];
       if (!cell.present) continue;
       if (encoding_ == CellEncoding::kCp932) {
-        utf8_[i] = ShiftJisToUtf8(cell.text, ShiftJisDecoder::Columns::kPlain);
+        decoded_[i] = ShiftJisToUtf8(cell.text, ShiftJisDecoder::Columns::kPlain);
+        utf8_[i] = decoded_[i];
       } else if (cell.not_utf8 || !IsValidUtf8(cell.text)) {
         return Fail("column '" + Name(static_cast<ColumnId>(i)) + "' holds bytes that are not UTF-8: " +
                     QuotedForMessage(cell.text));
@@ -272,7 +273,9 @@ class Builder {
   const RecordCells& cells_;
   CellEncoding encoding_;
   CaseRecord* record_;
-  std::array<std::string, kColumnCount> utf8_;
+  // Every cell in UTF-8: the cell's own bytes, or their conversion from CP932 in decoded_.
+  std::array<std::string_view, kColumnCount> utf8_;
+  std::array<std::string, kColumnCount> decoded_;
   std::string error_;
 };
 

@@ -38,11 +38,13 @@ locale_t CLocale() {
 
 }  // namespace
 
+// A plain scan: find_first_not_of with a set searches the set once per byte.
 std::string_view TrimBlanks(std::string_view s) {
-  size_t first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  size_t last = s.find_last_not_of(" \t");
-  return s.substr(first, last - first + 1);
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  size_t first = 0, end = s.size();
+  while (first < end && blank(s[first])) ++first;
+  while (end > first && blank(s[end - 1])) --end;
+  return s.substr(first, end - first);
 }
 
 bool IsStrictNumber(std::string_view s) {

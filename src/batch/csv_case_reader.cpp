@@ -59,8 +59,10 @@ class CsvCaseReader : public CaseReader {
   }
   static void OnRowEnd(int, void* self) { static_cast<CsvCaseReader*>(self)->EndRow(); }
   void EndRow() {
+    const size_t cells = cells_.size();
     rows_.push_back(Row{row_start_ != 0 ? row_start_ : line_, std::move(cells_), {}});
     cells_.clear();
+    cells_.reserve(cells);  // the next row has as many: one allocation, not one per doubling
     row_start_ = 0;
     row_bytes_ = 0;
   }

@@ -186,9 +186,18 @@ void AppendReal(double value, std::string* out) {
 
 // ---- CSV
 
+void AppendInteger(long value, std::string* out) {
+  char text[24];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  (void)ec;  // 24 bytes always hold a long
+  out->append(text, end);
+}
+
 class CsvCells : public CellOut {
  public:
-  CsvCells(std::string* row, CsvEncoding encoding) : row_(row), encoding_(encoding) {}
+  // `words` is a buffer of the writer's, reused row after row for the warnings cell.
+  CsvCells(std::string* row, std::string* words, CsvEncoding encoding)
+      : row_(row), words_(words), encoding_(encoding) {}
   void Next() {
     if (cells_++ > 0) row_->push_back(',');
   }
@@ -196,7 +205,7 @@ class CsvCells : public CellOut {
   void Number(float value) override {
     if (std::isfinite(value)) AppendNumber(value, row_);
   }
-  void Integer(long value) override { row_->append(std::to_string(value)); }
+  void Integer(long value) override { AppendInteger(value, row_); }
   void Real(double value) override {
     if (std::isfinite(value)) AppendReal(value, row_);
   }
@@ -208,40 +217,54 @@ class CsvCells : public CellOut {
     }
   }
   void Warnings(const CaseResult& r) override {
-    std::string all;
+    std::string& all = *words_;
+    all.clear();
     for (const RangeWarning& w : r.range_warnings) {
       if (!all.empty()) all += "; ";
-      all += RangeWarningInWords(w);
+      AppendRangeWarningInWords(w, &all);
     }
     if (r.comparison.iso2003) {
       for (const Warning2003& w : r.comparison.iso2003->warnings) {
         if (!all.empty()) all += "; ";
-        all += Warning2003InWords(w);
+        AppendWarning2003InWords(w, &all);
       }
     }
     for (const CaseInputWarning& w : r.warnings) {
       if (!all.empty()) all += "; ";
-      all += w.id + ": " + w.message;
+      all += w.id;
+      all += ": ";
+      all += w.message;
     }
     Text(all);
   }
 
  private:
+  static bool NeedsQuotes(std::string_view text) {
+    for (char c : text) {
+      if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    }
+    return false;
+  }
+
   // RFC 4180: a cell holding a comma, a quote or a line end is quoted, its quotes doubled.
   void AppendQuoted(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!NeedsQuotes(text)) {
       row_->append(text);
       return;
     }
     row_->push_back('"');
-    for (char c : text) {
-      if (c == '"') row_->push_back('"');
-      row_->push_back(c);
+    // The text in runs up to and including each quote, every quote then doubled.
+    for (size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
+      row_->append(text.substr(0, quote + 1));
+      row_->push_back('"');
+      text.remove_prefix(quote + 1);
     }
+    row_->append(text);
     row_->push_back('"');
   }
 
   std::string* row_;
+  std::string* words_;
   CsvEncoding encoding_;
   int cells_ = 0;
 };
@@ -261,7 +284,7 @@ class CsvWriter : public ResultWriter {
   }
   void Write(const CaseResult& r) override {
     row_.clear();
-    CsvCells cells(&row_, encoding_);
+    CsvCells cells(&row_, &words_, encoding_);
     for (const Column& column : kColumns) {
       cells.Next();
       if (column.result_field && !r.ok) continue;
@@ -276,6 +299,7 @@ class CsvWriter : public ResultWriter {
   CsvEncoding encoding_;
   ByteSink* sink_;
   std::string row_;
+  std::string words_;
 };
 
 // ---- JSON

@@ -28,7 +28,8 @@ class RecordDevice : public RecordSink {
 
   // One output statement (fields/record_format.h), sent record by record.
   void WriteRecords(const Layout& layout, std::initializer_list<FieldValue> values = {}) {
-    FormatRecords(layout, values, *this);
+    FormatRecords(layout, std::span<const FieldValue>(values.begin(), values.size()), *this,
+                  &record_);
   }
   // One list-directed record.
   void WriteList(std::initializer_list<std::string_view> texts = {}) {
@@ -48,7 +49,8 @@ class RecordDevice : public RecordSink {
 
  private:
   ByteSink* sink_;
-  std::string scratch_;
+  std::string record_;   // the record being formatted, reused statement after statement
+  std::string scratch_;  // the bytes of one record on their way to the sink
 };
 
 // The erase-display: one list-directed record holding ESC and "[2J" (a console's only).

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace orifice {
@@ -16,6 +17,43 @@ std::string WithoutBlanks(std::string_view field) {
   for (char c : field)
     if (!IsBlank(c)) s += c;
   return s;
+}
+
+// Powers of ten that a float holds exactly (5^10 < 2^24).
+constexpr float kExactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+// The quotient below is rounded once, in float: no wider evaluation may come between.
+static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in float");
+
+// The usual field, read without a conversion through text: an optional sign and digits with
+// at most one point, no blank and no exponent, at most 2^24 once leading zeros are dropped
+// and at most 10 decimals. Both the digits and the power of ten are then exact floats, so
+// their one correctly rounded quotient is the nearest float to the decimal value, ties to
+// even, as strtof gives it (Clinger's fast path). False for any other field.
+bool ParseShortDecimal(std::string_view s, int d, float* value) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  uint32_t mantissa = 0;
+  int decimals = 0;
+  bool has_point = false;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (IsDigit(c)) {
+      mantissa = mantissa * 10 + static_cast<uint32_t>(c - '0');
+      if (mantissa > (1u << 24)) return false;
+      if (has_point) ++decimals;
+    } else if (c == '.' && !has_point) {
+      has_point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!has_point) decimals = d;
+  if (decimals < 0 || decimals >= static_cast<int>(std::size(kExactPowersOfTen))) return false;
+  float v = static_cast<float>(mantissa) / kExactPowersOfTen[decimals];
+  *value = negative ? -v : v;
+  return true;
 }
 
 }  // namespace
@@ -60,6 +98,7 @@ InputError ParseIntegerField(std::string_view field, int32_t* value) {
 }
 
 InputError ParseRealField(std::string_view field, int d, float* value) {
+  if (ParseShortDecimal(field, d, value)) return InputError::kNone;
   std::string s = WithoutBlanks(field);
   size_t i = 0;
   bool negative = false;

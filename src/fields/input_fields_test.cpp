@@ -1,7 +1,11 @@
 #include "fields/input_fields.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +102,71 @@ TEST(RealFieldTest, ConvertsStraightToTheNearestFloat) {
   EXPECT_EQ(v, 3.40282346e38f);
   ASSERT_EQ(ReadReal("1E-40", &v), InputError::kNone);  // subnormal: no error
   EXPECT_EQ(v, 1e-40f);
+}
+
+// The reading of a plain decimal field, by the definition: the digits and the power of ten
+// handed to strtof as text.
+float NearestFloat(std::string_view digits, bool negative, long shift) {
+  std::string text = (negative ? "-" : "") + std::string(digits) + "e" + std::to_string(-shift);
+  return std::strtof(text.c_str(), nullptr);
+}
+
+uint32_t Bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+// Fields of up to 12 digits with a sign, leading zeros and a point anywhere, or none with
+// d decimals: exactly the float strtof gives, for every one of many random fields.
+TEST(RealFieldTest, PlainDecimalsAreTheNearestFloat) {
+  std::mt19937_64 random(20261220);
+  for (int n = 0; n < 300000; ++n) {
+    const int count = 1 + static_cast<int>(random() % 12);
+    std::string digits;
+    for (int i = 0; i < count; ++i) {
+      // Mostly small digits, so that many fields sit near the 2^24 limit of the fast path.
+      digits += static_cast<char>('0' + random() % (random() % 2 ? 10 : 3));
+    }
+    const int point = static_cast<int>(random() % (count + 2)) - 1;  // -1: none
+    const int d = static_cast<int>(random() % 4);
+    const int sign = static_cast<int>(random() % 3);
+    std::string field = sign == 0 ? "" : sign == 1 ? "-" : "+";
+    long shift = d;
+    if (point < 0) {
+      field += digits;
+    } else {
+      field += digits.substr(0, point) + "." + digits.substr(point);
+      shift = count - point;
+    }
+    float v = -99;
+    ASSERT_EQ(ParseRealField(field, d, &v), InputError::kNone) << field;
+    ASSERT_EQ(Bits(v), Bits(NearestFloat(digits, sign == 1, shift))) << field << " d=" << d;
+  }
+}
+
+// Ties, the neighbours of 2^24 and the largest decimals of the fast path.
+TEST(RealFieldTest, PlainDecimalsAtTheirEdges) {
+  const char* fields[] = {"16777216", "16777217", "16777218", "16777219", "167772.17",
+                          "1677721.7", "0.0000000001", "0.00000000001", "1.6777217",
+                          "-16777217", "33554431", "33554433", "8388609.5", "8388608.5",
+                          "0000000016777217", "16777217.0000", "9999999999", "0.9999999999"};
+  for (const char* field : fields) {
+    std::string digits;
+    long shift = 0;
+    bool point = false;
+    bool negative = field[0] == '-';
+    for (const char* c = field; *c; ++c) {
+      if (*c == '.') point = true;
+      else if (*c != '-') {
+        digits += *c;
+        if (point) ++shift;
+      }
+    }
+    float v = -99;
+    ASSERT_EQ(ParseRealField(field, 0, &v), InputError::kNone) << field;
+    EXPECT_EQ(Bits(v), Bits(NearestFloat(digits, negative, shift))) << field;
+  }
 }
 
 TEST(TextFieldTest, KeepsTwentyBytesAsTyped) {

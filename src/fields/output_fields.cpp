@@ -1,7 +1,10 @@
 #include "fields/output_fields.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "fields/decimal_expansion.h"
 
@@ -16,10 +19,113 @@ std::string RightJustify(std::string text, int w) {
   return text;
 }
 
-}  // namespace
+// Appends the field of `rounded` x 10^`last_position` with d decimals, right-justified in w
+// columns (w asterisks when it needs more); digits below last_position print as 0.
+void AppendFieldText(bool negative, uint64_t rounded, int last_position, int w, int d,
+                     std::string* out) {
+  char digits[20];  // of `rounded`, least significant first
+  int count = 0;
+  for (uint64_t n = rounded; n > 0; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
+  auto digit_at = [&](int position) {
+    int i = position - last_position;
+    return i < 0 || i >= count ? '0' : digits[i];
+  };
+  const int leading = last_position + count - 1;  // the power of the leading digit
+  // A value that rounds to zero: no sign; a lone 0 only when there are no decimals.
+  const bool sign = count > 0 && negative;
+  const bool lone_zero = d == 0 && leading < 0;
+  const long length = (sign ? 1 : 0) + std::max(leading + 1, 0) + (lone_zero ? 1 : 0) + 1 + d;
+  if (length > w) {
+    out->append(static_cast<size_t>(w), '*');
+    return;
+  }
+  out->append(static_cast<size_t>(w - length), ' ');
+  if (sign) out->push_back('-');
+  for (int position = leading; position >= 0; --position) out->push_back(digit_at(position));
+  if (lone_zero) out->push_back('0');
+  out->push_back('.');
+  for (int position = -1; position >= -d; --position) out->push_back(digit_at(position));
+}
 
-std::string FormatReal(float value, int w, int d) {
-  if (!std::isfinite(value)) return std::string(static_cast<size_t>(w), '*');
+// Exact arithmetic on m x 2^s x 10^t with 128-bit integers, for the floats and fields whose
+// numbers fit: false otherwise. Bits are counted generously (10^t as 4t bits).
+using U128 = unsigned __int128;
+constexpr int kMaxBits = 120;
+
+constexpr auto kPowersOfTen = [] {
+  std::array<U128, kMaxBits / 4 + 1> p{};
+  p[0] = 1;
+  for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// *out = m x 2^twos x 10^tens for non-negative exponents, when it surely fits.
+bool Product(uint32_t m, int twos, int tens, U128* out) {
+  if (24 + twos + 4 * tens > kMaxBits) return false;
+  *out = (U128{m} << twos) * kPowersOfTen[static_cast<size_t>(tens)];
+  return true;
+}
+
+// The sign of m x 2^s - 10^k, or false when the numbers do not fit.
+bool CompareWithPowerOfTen(uint32_t m, int s, int k, int* sign) {
+  U128 left, right;
+  if (!Product(m, std::max(s, 0), std::max(-k, 0), &left) ||
+      !Product(1, std::max(-s, 0), std::max(k, 0), &right)) {
+    return false;
+  }
+  *sign = left < right ? -1 : left > right ? 1 : 0;
+  return true;
+}
+
+// FormatReal without the full expansion: with |value| = m x 2^s (m a 24-bit integer), the
+// power of its leading digit is found exactly by comparison with powers of ten, and the kept
+// digits are floor(|value| x 10^-p + 1/2) for the last kept power p, worked out exactly as
+// one integer quotient. That is the half-up rounding of the exact expansion, digit for digit.
+bool AppendRealExactly(float value, int w, int d, std::string* out) {
+  const bool negative = std::signbit(value);
+  if (value == 0) {
+    AppendFieldText(negative, 0, -d, w, d, out);
+    return true;
+  }
+  int binary_exponent = 0;
+  float fraction = std::frexp(std::fabs(value), &binary_exponent);
+  const auto m = static_cast<uint32_t>(std::ldexp(fraction, 24));
+  const int s = binary_exponent - 24;
+  // The leading digit's power: an estimate from the double, made exact by comparison.
+  int leading = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(value)))));
+  for (int tries = 0;; ++tries) {
+    int below = 0, above = 0;
+    if (tries > 2 || !CompareWithPowerOfTen(m, s, leading, &below) ||
+        !CompareWithPowerOfTen(m, s, leading + 1, &above)) {
+      return false;
+    }
+    if (below < 0) {
+      --leading;
+    } else if (above >= 0) {
+      ++leading;
+    } else {
+      break;
+    }
+  }
+  const int last_position = std::max(-d, leading - (kSignificantDigits - 1));
+  // |value| x 10^-p = numerator / denominator.
+  U128 numerator, denominator;
+  if (!Product(m, std::max(s, 0), std::max(-last_position, 0), &numerator) ||
+      !Product(1, std::max(-s, 0), std::max(last_position, 0), &denominator)) {
+    return false;
+  }
+  const U128 twice = 2 * numerator + denominator, divisor = 2 * denominator;
+  // The quotient in 64 bits where both fit: the 128-bit division is a library call.
+  const U128 rounded = (twice | divisor) >> 64 == 0
+                           ? U128{static_cast<uint64_t>(twice) / static_cast<uint64_t>(divisor)}
+                           : twice / divisor;
+  if (rounded > U128{10000000000000000000ull}) return false;
+  AppendFieldText(negative, static_cast<uint64_t>(rounded), last_position, w, d, out);
+  return true;
+}
+
+// The same from the full exact expansion, for the values the exact integers cannot hold.
+std::string FormatByExpansion(float value, int d) {
   ExactDecimal exact = ExpandExactly(value);
   int last_position = -d;
   if (!exact.digits.empty()) {
@@ -34,7 +140,6 @@ std::string FormatReal(float value, int w, int d) {
   };
   std::string text;
   if (rounded.digits.empty()) {
-    // A value that rounds to zero: no sign; a lone 0 only when there are no decimals.
     if (d == 0) text = "0";
   } else {
     if (rounded.negative) text = "-";
@@ -43,16 +148,57 @@ std::string FormatReal(float value, int w, int d) {
   }
   text += '.';
   for (int position = -1; position >= -d; --position) text += digit_at(position);
-  return RightJustify(std::move(text), w);
+  return text;
 }
 
-std::string FormatInteger(int32_t value, int w) { return RightJustify(std::to_string(value), w); }
+}  // namespace
+
+void AppendReal(float value, int w, int d, std::string* out) {
+  if (!std::isfinite(value)) {
+    out->append(static_cast<size_t>(w), '*');
+  } else if (!AppendRealExactly(value, w, d, out)) {
+    *out += RightJustify(FormatByExpansion(value, d), w);
+  }
+}
+
+void AppendInteger(int32_t value, int w, std::string* out) {
+  char text[16];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  (void)ec;  // 16 bytes always hold an int32_t
+  const auto length = static_cast<size_t>(end - text), width = static_cast<size_t>(w);
+  if (length > width) {
+    out->append(width, '*');
+  } else {
+    out->append(width - length, ' ');
+    out->append(text, end);
+  }
+}
+
+void AppendText(std::string_view text, int w, std::string* out) {
+  auto width = static_cast<size_t>(w);
+  if (text.size() >= width) {
+    out->append(text.substr(0, width));
+  } else {
+    out->append(width - text.size(), ' ');
+    out->append(text);
+  }
+}
+
+std::string FormatReal(float value, int w, int d) {
+  std::string out;
+  AppendReal(value, w, d, &out);
+  return out;
+}
+
+std::string FormatInteger(int32_t value, int w) {
+  std::string out;
+  AppendInteger(value, w, &out);
+  return out;
+}
 
 std::string FormatText(std::string_view text, int w) {
-  auto width = static_cast<size_t>(w);
-  if (text.size() >= width) return std::string(text.substr(0, width));
-  std::string out(width - text.size(), ' ');
-  out += text;
+  std::string out;
+  AppendText(text, w, &out);
   return out;
 }
 

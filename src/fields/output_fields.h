@@ -20,4 +20,9 @@ std::string FormatInteger(int32_t value, int w);
 // Aw: blanks in front of a shorter text; the first w bytes of a longer one.
 std::string FormatText(std::string_view text, int w);
 
+// The same fields appended to *out, for records built in one buffer.
+void AppendReal(float value, int w, int d, std::string* out);
+void AppendInteger(int32_t value, int w, std::string* out);
+void AppendText(std::string_view text, int w, std::string* out);
+
 }  // namespace orifice

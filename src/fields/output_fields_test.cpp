@@ -1,6 +1,13 @@
 #include "fields/output_fields.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -63,6 +70,82 @@ TEST(ExpandExactlyTest, GivesEveryDigitOfTheBinaryValue) {
     digits.erase(digits.find_last_not_of('0') + 1);
     EXPECT_EQ(e.digits, digits) << v;
     EXPECT_EQ(e.exponent - 1, atoi(strchr(expected, 'e') + 1)) << v;
+  }
+}
+
+// Fw.d worked out from the full exact expansion, digit by digit: the definition.
+std::string FormatRealByExpansion(float value, int w, int d) {
+  if (!std::isfinite(value)) return std::string(static_cast<size_t>(w), '*');
+  ExactDecimal exact = ExpandExactly(value);
+  int last_position = -d;
+  if (!exact.digits.empty()) last_position = std::max(-d, exact.exponent - 1 - 6);
+  ExactDecimal rounded = RoundHalfUpAt(exact, last_position);
+  auto digit_at = [&](int position) {
+    int i = rounded.exponent - 1 - position;
+    if (i < 0 || i >= static_cast<int>(rounded.digits.size())) return '0';
+    return rounded.digits[static_cast<size_t>(i)];
+  };
+  std::string text;
+  if (rounded.digits.empty()) {
+    if (d == 0) text = "0";
+  } else {
+    if (rounded.negative) text = "-";
+    for (int position = rounded.exponent - 1; position >= 0; --position) text += digit_at(position);
+    if (d == 0 && rounded.exponent <= 0) text += '0';
+  }
+  text += '.';
+  for (int position = -1; position >= -d; --position) text += digit_at(position);
+  if (static_cast<int>(text.size()) > w) return std::string(static_cast<size_t>(w), '*');
+  return std::string(static_cast<size_t>(w) - text.size(), ' ') + text;
+}
+
+float FromBits(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+// Every float of many random bit patterns, and of the range the sheet prints (1e-6 to 1e9)
+// more densely, in every field of 0 to 9 decimals: the same text as from the expansion.
+TEST(FormatRealTest, IsTheRoundedExactExpansionForRandomFloats) {
+  std::mt19937 random(20261220);
+  const uint32_t low = std::bit_cast<uint32_t>(1e-6f), high = std::bit_cast<uint32_t>(1e9f);
+  for (int n = 0; n < 30000; ++n) {
+    uint32_t bits = n % 2 ? random() : low + random() % (high - low);
+    if (n % 4 == 3) bits |= 0x80000000u;
+    const float v = FromBits(bits);
+    for (int d = 0; d <= 9; ++d) {
+      ASSERT_EQ(FormatReal(v, 16, d), FormatRealByExpansion(v, 16, d)) << v << " d=" << d;
+    }
+    ASSERT_EQ(FormatReal(v, 8, 5), FormatRealByExpansion(v, 8, 5)) << v;
+  }
+}
+
+// Ties and carries at the seventh digit and at the last decimal, powers of ten and their
+// neighbours, the smallest and largest floats.
+TEST(FormatRealTest, IsTheRoundedExactExpansionAtTheEdges) {
+  std::vector<float> values = {0.0f, -0.0f, 0.5f, 0.05f, 0.005f, 9.9999995f, 999999.95f,
+                               99999.995f, 0.00049999997f, 0.0005f, 1.5f, 2.5f, 0.125f,
+                               std::numeric_limits<float>::denorm_min(),
+                               std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::max()};
+  for (int k = -45; k <= 38; ++k) {
+    const float p = std::pow(10.0f, static_cast<float>(k));
+    for (float v : {p, std::nextafter(p, 0.0f), std::nextafter(p, std::numeric_limits<float>::infinity())}) {
+      values.push_back(v);
+      values.push_back(v * 5);
+      values.push_back(v * 9.9999995f);
+    }
+  }
+  for (float v : values) {
+    for (float signed_v : {v, -v}) {
+      for (int d = 0; d <= 9; ++d) {
+        EXPECT_EQ(FormatReal(signed_v, 16, d), FormatRealByExpansion(signed_v, 16, d))
+            << signed_v << " d=" << d;
+        EXPECT_EQ(FormatReal(signed_v, 6, d), FormatRealByExpansion(signed_v, 6, d))
+            << signed_v << " d=" << d;
+      }
+    }
   }
 }
 

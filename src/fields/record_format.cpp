@@ -18,12 +18,12 @@ void AppendLiteral(const LayoutItem& item, std::string* record) {
 
 void AppendField(const LayoutItem& item, const FieldValue& value, std::string* record) {
   if (auto* real = std::get_if<float>(&value.value)) {
-    *record += FormatReal(*real, item.width, item.decimals);
+    AppendReal(*real, item.width, item.decimals, record);
   } else if (auto* integer = std::get_if<int32_t>(&value.value)) {
-    *record += FormatInteger(*integer, item.width);
+    AppendInteger(*integer, item.width, record);
   } else {
     std::string_view text = std::get<std::string_view>(value.value);
-    *record += FormatText(text, item.width == 0 ? static_cast<int>(text.size()) : item.width);
+    AppendText(text, item.width == 0 ? static_cast<int>(text.size()) : item.width, record);
   }
 }
 
@@ -31,6 +31,13 @@ void AppendField(const LayoutItem& item, const FieldValue& value, std::string* r
 
 void FormatRecords(const Layout& layout, std::span<const FieldValue> values, RecordSink& sink) {
   std::string record;
+  FormatRecords(layout, values, sink, &record);
+}
+
+void FormatRecords(const Layout& layout, std::span<const FieldValue> values, RecordSink& sink,
+                   std::string* buffer) {
+  std::string& record = *buffer;
+  record.clear();
   size_t pending_blanks = 0;  // nX not yet placed: blanks at the end of a record are not sent
   auto next_value = values.begin();
   for (const LayoutItem& item : layout) {

@@ -47,6 +47,11 @@ inline void FormatRecords(const Layout& layout, std::initializer_list<FieldValue
                           RecordSink& sink) {
   FormatRecords(layout, std::span<const FieldValue>(values.begin(), values.size()), sink);
 }
+// The same, each record built in *buffer (cleared first): a caller that formats statement
+// after statement keeps one buffer and allocates nothing per statement. The sink must not
+// format into the same buffer.
+void FormatRecords(const Layout& layout, std::span<const FieldValue> values, RecordSink& sink,
+                   std::string* buffer);
 
 // One list-directed record: a blank carriage control and the texts one after the other.
 void FormatList(std::span<const std::string_view> texts, RecordSink& sink);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace orifice {
 namespace {
@@ -36,40 +37,88 @@ Words WordsFor(RangeTest test) {
 
 }  // namespace
 
-std::string ShortestDecimal(float value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  (void)ec;  // 32 bytes always hold a float
-  return std::string(text, end);
+void AppendShortestDecimal(float value, std::string* out) {
+  if (std::isnan(value)) {
+    *out += "nan";
+  } else if (std::isinf(value)) {
+    *out += value < 0 ? "-inf" : "inf";
+  } else {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    (void)ec;  // 32 bytes always hold a float
+    out->append(text, end);
+  }
 }
 
-std::string RangeWarningInWords(const RangeWarning& warning) {
-  const Words words = WordsFor(warning.test);
-  std::string text = std::string(RangeTestKey(warning.test)) + ": " + words.quantity + " " +
-                     std::string(RangeTestSymbol(warning.test)) + " = " +
-                     ShortestDecimal(warning.value) + words.unit;
-  if (warning.low && warning.high) {
-    text += " is outside " + ShortestDecimal(*warning.low) + " to " + ShortestDecimal(*warning.high) +
-            words.unit;
-  } else if (warning.low) {
-    text += " is below " + ShortestDecimal(*warning.low) + words.unit;
-  } else if (warning.high) {
-    text += " is above " + ShortestDecimal(*warning.high) + words.unit;
+void AppendShortestDecimal(double value, std::string* out) {
+  if (std::isnan(value)) {
+    *out += "nan";
+  } else if (std::isinf(value)) {
+    *out += value < 0 ? "-inf" : "inf";
+  } else {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    (void)ec;  // 32 bytes always hold a double
+    out->append(text, end);
   }
-  text += ", the range of ";
-  text += words.range_of;
+}
+
+std::string ShortestDecimal(float value) {
+  std::string text;
+  AppendShortestDecimal(value, &text);
   return text;
 }
 
 std::string ShortestDecimal(double value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  (void)ec;  // 32 bytes always hold a double
-  return std::string(text, end);
+  std::string text;
+  AppendShortestDecimal(value, &text);
+  return text;
+}
+
+namespace {
+
+// " is outside low to high unit", " is below low unit", " is above high unit" or nothing.
+template <typename Value>
+void AppendBounds(const std::optional<Value>& low, const std::optional<Value>& high,
+                  const char* unit, std::string* out) {
+  if (low && high) {
+    *out += " is outside ";
+    AppendShortestDecimal(*low, out);
+    *out += " to ";
+    AppendShortestDecimal(*high, out);
+    *out += unit;
+  } else if (low) {
+    *out += " is below ";
+    AppendShortestDecimal(*low, out);
+    *out += unit;
+  } else if (high) {
+    *out += " is above ";
+    AppendShortestDecimal(*high, out);
+    *out += unit;
+  }
+}
+
+}  // namespace
+
+void AppendRangeWarningInWords(const RangeWarning& warning, std::string* out) {
+  const Words words = WordsFor(warning.test);
+  *out += RangeTestKey(warning.test);
+  *out += ": ";
+  *out += words.quantity;
+  *out += ' ';
+  *out += RangeTestSymbol(warning.test);
+  *out += " = ";
+  AppendShortestDecimal(warning.value, out);
+  *out += words.unit;
+  AppendBounds(warning.low, warning.high, words.unit, out);
+  *out += ", the range of ";
+  *out += words.range_of;
+}
+
+std::string RangeWarningInWords(const RangeWarning& warning) {
+  std::string text;
+  AppendRangeWarningInWords(warning, &text);
+  return text;
 }
 
 std::string Warning2003Key(Limit2003 limit) {
@@ -82,7 +131,7 @@ std::string Warning2003Key(Limit2003 limit) {
   return {};
 }
 
-std::string Warning2003InWords(const Warning2003& warning) {
+void AppendWarning2003InWords(const Warning2003& warning, std::string* out) {
   const char* quantity = "";
   const char* unit = "";
   switch (warning.limit) {
@@ -91,16 +140,20 @@ std::string Warning2003InWords(const Warning2003& warning) {
     case Limit2003::kBeta: quantity = "the diameter ratio beta"; break;
     case Limit2003::kReynolds: quantity = "the pipe Reynolds number ReD"; break;
   }
-  std::string text = Warning2003Key(warning.limit) + ": " + quantity + " = " +
-                     ShortestDecimal(warning.value) + unit;
-  if (warning.low && warning.high) {
-    text += " is outside " + ShortestDecimal(*warning.low) + " to " + ShortestDecimal(*warning.high) + unit;
-  } else if (warning.low) {
-    text += " is below " + ShortestDecimal(*warning.low) + unit;
-  } else if (warning.high) {
-    text += " is above " + ShortestDecimal(*warning.high) + unit;
-  }
-  return text + ", the limits of use of ISO 5167-2:2003";
+  *out += Warning2003Key(warning.limit);
+  *out += ": ";
+  *out += quantity;
+  *out += " = ";
+  AppendShortestDecimal(warning.value, out);
+  *out += unit;
+  AppendBounds(warning.low, warning.high, unit, out);
+  *out += ", the limits of use of ISO 5167-2:2003";
+}
+
+std::string Warning2003InWords(const Warning2003& warning) {
+  std::string text;
+  AppendWarning2003InWords(warning, &text);
+  return text;
 }
 
 }  // namespace orifice

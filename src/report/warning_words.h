@@ -28,4 +28,10 @@ std::string Warning2003Key(Limit2003 limit);
 // ISO 5167-2:2003".
 std::string Warning2003InWords(const Warning2003& warning);
 
+// The same texts appended to *out, for writers that build a whole row in one buffer.
+void AppendShortestDecimal(float value, std::string* out);
+void AppendShortestDecimal(double value, std::string* out);
+void AppendRangeWarningInWords(const RangeWarning& warning, std::string* out);
+void AppendWarning2003InWords(const Warning2003& warning, std::string* out);
+
 }  // namespace orifice

@@ -140,5 +140,38 @@ TEST(Limits2003Test, EachLimitAtItsEdges) {
   }
 }
 
+// The equation as written, every power by pow(): the evaluation from shared logarithms stays
+// within a few units in the last place of it, far inside the iterations' 1e-12.
+double PowerByPower2003(TapType taps, double beta, double ReD, double D) {
+  const double L1 = taps == kDAndDHalfTaps ? 1 : taps == kFlangeTaps ? 25.4 / D : 0;
+  const double L2 = taps == kDAndDHalfTaps ? 0.47 : taps == kFlangeTaps ? 25.4 / D : 0;
+  const double A = std::pow(19000 * beta / ReD, 0.8);
+  const double M2 = 2 * L2 / (1 - beta);
+  const double b4 = std::pow(beta, 4);
+  double C = 0.5961 + 0.0261 * beta * beta - 0.216 * std::pow(beta, 8) +
+             0.000521 * std::pow(1e6 * beta / ReD, 0.7) +
+             (0.0188 + 0.0063 * A) * std::pow(beta, 3.5) * std::pow(1e6 / ReD, 0.3) +
+             (0.043 + 0.080 * std::exp(-10 * L1) - 0.123 * std::exp(-7 * L1)) * (1 - 0.11 * A) *
+                 b4 / (1 - b4) -
+             0.031 * (M2 - 0.8 * std::pow(M2, 1.1)) * std::pow(beta, 1.3);
+  if (D < 71.12) C += 0.011 * (0.75 - beta) * (2.8 - D / 25.4);
+  return C;
+}
+
+TEST(DischargeCoefficient2003Test, SharedLogarithmsKeepTheEquationsValue) {
+  for (TapType taps : {kCornerTaps, kDAndDHalfTaps, kFlangeTaps}) {
+    for (double beta = 0.02; beta < 0.99; beta += 0.0137) {
+      for (double ReD = 500; ReD < 1e9; ReD *= 1.7) {
+        for (double D : {25.0, 52.7, 71.12, 102.3, 304.7, 1200.0}) {
+          const double expected = PowerByPower2003(taps, beta, ReD, D);
+          EXPECT_NEAR(DischargeCoefficient2003(taps, beta, ReD, D), expected,
+                      1e-14 * std::fabs(expected))
+              << taps << " " << beta << " " << ReD << " " << D;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orifice
