@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "report/program_version.h"
+
 namespace orifice {
 namespace {
 
@@ -26,7 +28,7 @@ constexpr std::string_view kUsage =
     "destination and its encoding are fixed when the program is built; see\n"
     "docs/terminal-and-printer.md.\n";
 
-constexpr std::string_view kVersion = "orifice 4.61\n";
+
 
 CommandLine Misuse(std::string text) {
   CommandLine command_line;
@@ -54,7 +56,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       return command_line;
     } else if (argument == "--version") {
       command_line.action = CommandLine::Action::kVersion;
-      command_line.message = kVersion;
+      command_line.message = std::string(kProgramNameAndVersion) + "\n";
       return command_line;
     } else {
       return Misuse("unknown option '" + std::string(argument) + "'");

@@ -13,11 +13,12 @@
 #include <string_view>
 
 #include "pdf/page_model.h"
+#include "report/program_version.h"
 
 namespace orifice {
 
 // The program as the creator of a document.
-inline constexpr std::string_view kPdfCreator = "orifice 4.61";
+inline constexpr std::string_view kPdfCreator = kProgramNameAndVersion;
 
 // The font every page is set in: fixed pitch, a full-width character two half-width columns.
 inline constexpr std::string_view kSheetFontFamily = "IPAGothic";
