@@ -153,6 +153,11 @@ std::string FormatByExpansion(float value, int d) {
 
 }  // namespace
 
+std::string FormatRealByExpansion(float value, int w, int d) {
+  if (!std::isfinite(value)) return std::string(static_cast<size_t>(w), '*');
+  return RightJustify(FormatByExpansion(value, d), w);
+}
+
 void AppendReal(float value, int w, int d, std::string* out) {
   if (!std::isfinite(value)) {
     out->append(static_cast<size_t>(w), '*');

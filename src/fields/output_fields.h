@@ -14,6 +14,11 @@ namespace orifice {
 // value is not finite.
 std::string FormatReal(float value, int w, int d);
 
+// The same field worked out digit by digit from the full exact decimal expansion: the
+// definition of Fw.d. FormatReal takes it for the floats its exact integers cannot hold (and
+// its tests compare the two); slower, the same text.
+std::string FormatRealByExpansion(float value, int w, int d);
+
 // Iw: the integer right-justified in w columns; w asterisks when it needs more.
 std::string FormatInteger(int32_t value, int w);
 

@@ -73,32 +73,6 @@ TEST(ExpandExactlyTest, GivesEveryDigitOfTheBinaryValue) {
   }
 }
 
-// Fw.d worked out from the full exact expansion, digit by digit: the definition.
-std::string FormatRealByExpansion(float value, int w, int d) {
-  if (!std::isfinite(value)) return std::string(static_cast<size_t>(w), '*');
-  ExactDecimal exact = ExpandExactly(value);
-  int last_position = -d;
-  if (!exact.digits.empty()) last_position = std::max(-d, exact.exponent - 1 - 6);
-  ExactDecimal rounded = RoundHalfUpAt(exact, last_position);
-  auto digit_at = [&](int position) {
-    int i = rounded.exponent - 1 - position;
-    if (i < 0 || i >= static_cast<int>(rounded.digits.size())) return '0';
-    return rounded.digits[static_cast<size_t>(i)];
-  };
-  std::string text;
-  if (rounded.digits.empty()) {
-    if (d == 0) text = "0";
-  } else {
-    if (rounded.negative) text = "-";
-    for (int position = rounded.exponent - 1; position >= 0; --position) text += digit_at(position);
-    if (d == 0 && rounded.exponent <= 0) text += '0';
-  }
-  text += '.';
-  for (int position = -1; position >= -d; --position) text += digit_at(position);
-  if (static_cast<int>(text.size()) > w) return std::string(static_cast<size_t>(w), '*');
-  return std::string(static_cast<size_t>(w) - text.size(), ' ') + text;
-}
-
 float FromBits(uint32_t bits) {
   float f;
   std::memcpy(&f, &bits, sizeof f);
