@@ -3,28 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include "case/orifice_case.h"
+#include "sample_case.h"
 #include "sizing/calculate_case.h"
 
 namespace orifice {
 namespace {
 
 // Water at 80 deg C in a 4-inch steel pipe, a stainless plate.
-OrificeCase Water(TapType ITAP) {
-  OrificeCase c;
-  c.ITAP = ITAP;
-  c.FlowUnit = kCubicMetresPerHour;
-  c.Qnmax = 50;
-  c.Qnav = 37.5f;
-  c.GAMMA1 = 972;
-  c.GAMMAn = 1000;
-  c.T1 = 80;
-  c.IITA = 0.36f;
-  c.PipeMaterial = SS41P;
-  c.OrificeMaterial = SUS304;
-  c.D20 = 102.3f;
-  c.DP = 2500;
-  return c;
-}
+OrificeCase Water(TapType ITAP) { return testing::WaterConditions(ITAP); }
 
 void BM_CopyCase(benchmark::State& state) {
   OrificeCase c = Water(kCornerTaps);

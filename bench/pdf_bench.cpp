@@ -16,33 +16,14 @@
 #include "pdf/printed_lines.h"
 #include "platform/byte_sink.h"
 #include "report/sheet_page.h"
+#include "sample_case.h"
 #include "sizing/calculate_case.h"
 
 namespace orifice {
 namespace {
 
-// Water at 80 deg C in a 4-inch steel pipe, a stainless plate, D and D/2 taps.
-OrificeCase Water() {
-  OrificeCase c;
-  c.ITAP = kDAndDHalfTaps;
-  c.FlowUnit = kCubicMetresPerHour;
-  c.Qnmax = 50;
-  c.Qnav = 37.5f;
-  c.GAMMA1 = 972;
-  c.GAMMAn = 1000;
-  c.T1 = 80;
-  c.P1 = 3;
-  c.IITA = 0.36f;
-  c.PipeMaterial = SS41P;
-  c.OrificeMaterial = SUS304;
-  c.D20 = 102.3f;
-  c.DP = 2500;
-  for (size_t i = 0; i < 6; ++i) c.TagNo.bytes[i] = "FT-101"[i];
-  for (size_t i = 6; i < c.TagNo.bytes.size(); ++i) c.TagNo.bytes[i] = ' ';
-  c.SerialNo = c.FluidName = c.TagNo;
-  CalculateCase(c);
-  return c;
-}
+// Water at 80 deg C in a 4-inch steel pipe, a stainless plate, D and D/2 taps, calculated.
+OrificeCase Water() { return testing::SampleCase(kDAndDHalfTaps, "FT-101"); }
 
 long MaxRssKilobytes() {
   rusage usage{};

@@ -83,6 +83,10 @@ set(ORIFICE_MAIN_SOURCE src/app/main.cpp)
 # What the tests share: the in-memory platform with faults, expected-output builders.
 set(ORIFICE_TEST_SUPPORT_SOURCES
   tests/support/fake_env.cpp
+)
+
+# The sample case the tests and the benchmarks share (no GoogleTest in it).
+set(ORIFICE_SAMPLE_CASE_SOURCES
   tests/support/sample_case.cpp
 )
 
@@ -135,4 +139,5 @@ set(ORIFICE_TEST_SOURCES
 list(TRANSFORM ORIFICE_LIBRARY_SOURCES PREPEND ${ORIFICE_ROOT}/)
 list(TRANSFORM ORIFICE_MAIN_SOURCE PREPEND ${ORIFICE_ROOT}/)
 list(TRANSFORM ORIFICE_TEST_SUPPORT_SOURCES PREPEND ${ORIFICE_ROOT}/)
+list(TRANSFORM ORIFICE_SAMPLE_CASE_SOURCES PREPEND ${ORIFICE_ROOT}/)
 list(TRANSFORM ORIFICE_TEST_SOURCES PREPEND ${ORIFICE_ROOT}/)

@@ -11,16 +11,12 @@
 #include "fake_env.h"
 #include "platform/byte_sink.h"
 #include "report/sheet_page.h"
+#include "sample_case.h"
 
 namespace orifice {
 namespace {
 
-Text20 Text(const char* s) {
-  Text20 t;
-  t.bytes.fill(' ');
-  std::memcpy(t.bytes.data(), s, std::strlen(s));
-  return t;
-}
+Text20 Text(const char* s) { return testing::MakeText20(s); }
 
 // A corner-tap case in m3/h at 20 deg C. DP x GAMMA1 is 1000², GAMMA1 = GAMMAn, Dt = 100 and
 // AB2 = 0.25, so the check flow is 1000 x 0.25 x 100 x 100 x 0.012522 / 1000 = 31.305.
