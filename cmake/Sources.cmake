@@ -25,8 +25,8 @@ set(ORIFICE_LIBRARY_SOURCES
   src/fields/output_fields.cpp
   src/fields/record_format.cpp
   # platform
+  src/platform/narrow_characters.cpp
   src/platform/output_file.cpp
-  src/platform/posix_env.cpp
   src/platform/utf8_console.cpp
   src/platform/utf8_printer.cpp
   src/platform/utf8_transcode.cpp
@@ -57,13 +57,6 @@ set(ORIFICE_LIBRARY_SOURCES
   src/batch/result_writer.cpp
   src/batch/size_record.cpp
   src/batch/text_bytes.cpp
-  # pdf
-  src/pdf/page_check.cpp
-  src/pdf/page_drawing.cpp
-  src/pdf/pdf_writer.cpp
-  src/pdf/printed_lines.cpp
-  src/pdf/printer_file.cpp
-  src/pdf/transmitter_table.cpp
   # flow
   src/flow/condition_entry.cpp
   src/flow/data_change.cpp
@@ -72,13 +65,35 @@ set(ORIFICE_LIBRARY_SOURCES
   src/flow/questions.cpp
   # app (the command line; main itself is the program's)
   src/app/batch_command.cpp
-  src/app/batch_pdf.cpp
   src/app/command_line.cpp
+)
+
+# The operating system under the platform layer: the console, the printer, the command
+# interpreter and the Shift-JIS mapping.
+set(ORIFICE_POSIX_SOURCES
+  src/platform/posix_env.cpp
+  src/platform/shift_jis_iconv.cpp
+)
+set(ORIFICE_WINDOWS_SOURCES
+  src/platform/shift_jis_windows.cpp
+  src/platform/windows_env.cpp
+)
+
+# The PDF sheets (cairo and pango): the pdf layer and the commands that use it. Left out of a
+# build for a system where those libraries cannot be had (Windows).
+set(ORIFICE_PDF_SOURCES
+  src/pdf/page_check.cpp
+  src/pdf/page_drawing.cpp
+  src/pdf/pdf_writer.cpp
+  src/pdf/printed_lines.cpp
+  src/pdf/printer_file.cpp
+  src/pdf/transmitter_table.cpp
+  src/app/batch_pdf.cpp
   src/app/pdf_command.cpp
 )
 
 # The calculator's main.
-set(ORIFICE_MAIN_SOURCE src/app/main.cpp)
+set(ORIFICE_MAIN_SOURCES src/app/main.cpp)
 
 # What the tests share: the in-memory platform with faults, expected-output builders.
 set(ORIFICE_TEST_SUPPORT_SOURCES
@@ -109,14 +124,6 @@ set(ORIFICE_TEST_SOURCES
   src/flow/program_flow_sheet_test.cpp
   src/materials/expansion_tables_test.cpp
   src/platform/output_file_test.cpp
-  src/pdf/page_check_test.cpp
-  src/pdf/page_drawing_test.cpp
-  src/pdf/pdf_writer_test.cpp
-  src/pdf/printed_lines_test.cpp
-  src/pdf/printer_file_test.cpp
-  src/pdf/transmitter_table_test.cpp
-  src/platform/posix_env_fault_test.cpp
-  src/platform/utf8_columns_test.cpp
   src/platform/utf8_console_test.cpp
   src/platform/utf8_transcode_test.cpp
   src/report/calculation_sheet_test.cpp
@@ -135,9 +142,24 @@ set(ORIFICE_TEST_SOURCES
   src/sizing/uncertainty_test.cpp
   src/sizing/vena_contracta_test.cpp
 )
+set(ORIFICE_POSIX_TEST_SOURCES
+  src/platform/narrow_characters_test.cpp
+  src/platform/posix_env_fault_test.cpp
+  src/platform/utf8_columns_test.cpp
+)
+set(ORIFICE_WINDOWS_TEST_SOURCES
+  src/platform/windows_env_test.cpp
+)
+set(ORIFICE_PDF_TEST_SOURCES
+  src/pdf/page_check_test.cpp
+  src/pdf/page_drawing_test.cpp
+  src/pdf/pdf_writer_test.cpp
+  src/pdf/printed_lines_test.cpp
+  src/pdf/printer_file_test.cpp
+  src/pdf/transmitter_table_test.cpp
+)
 
-list(TRANSFORM ORIFICE_LIBRARY_SOURCES PREPEND ${ORIFICE_ROOT}/)
-list(TRANSFORM ORIFICE_MAIN_SOURCE PREPEND ${ORIFICE_ROOT}/)
-list(TRANSFORM ORIFICE_TEST_SUPPORT_SOURCES PREPEND ${ORIFICE_ROOT}/)
-list(TRANSFORM ORIFICE_SAMPLE_CASE_SOURCES PREPEND ${ORIFICE_ROOT}/)
-list(TRANSFORM ORIFICE_TEST_SOURCES PREPEND ${ORIFICE_ROOT}/)
+foreach(list LIBRARY POSIX WINDOWS PDF MAIN TEST_SUPPORT SAMPLE_CASE TEST POSIX_TEST WINDOWS_TEST
+             PDF_TEST)
+  list(TRANSFORM ORIFICE_${list}_SOURCES PREPEND ${ORIFICE_ROOT}/)
+endforeach()

@@ -9,10 +9,13 @@
 
 #include <CLI/CLI.hpp>
 
+#if ORIFICE_PDF
 #include "app/batch_pdf.h"
+#endif
 #include "batch/batch_run.h"
 #include "batch/case_template.h"
 #include "fields/iso_date.h"
+#include "pdf/page_model.h"
 #include "platform/output_file.h"
 
 namespace orifice {
@@ -170,6 +173,7 @@ int RunBatchCommand(std::span<const std::string_view> arguments) {
     }
     return 0;
   }
+#if ORIFICE_PDF
   std::unique_ptr<BatchPdf> sheets_pdf;
   if (!pdf.empty()) {
     std::string error;
@@ -180,6 +184,14 @@ int RunBatchCommand(std::span<const std::string_view> arguments) {
     }
   }
   return RunBatch(options, std::cin, errors, sheets_pdf.get());
+#else
+  if (!pdf.empty()) {
+    errors.Append("orifice batch: --pdf: this build makes no PDF sheets (cairo and pango are not "
+                  "part of it);\nwrite --sheets here and run orifice pdf on Linux with them\n");
+    return kBatchMisuse;
+  }
+  return RunBatch(options, std::cin, errors, nullptr);
+#endif
 }
 
 }  // namespace orifice

@@ -2,16 +2,23 @@
 #include <signal.h>
 #include <stdio.h>
 
+#include <span>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "app/batch_command.h"
 #include "app/command_line.h"
+#if ORIFICE_PDF
 #include "app/pdf_command.h"
+#endif
 #include "case/orifice_case.h"
 #include "console/io.h"
+#ifdef _WIN32
+#include "platform/windows_env.h"
+#else
 #include "platform/posix_env.h"
+#endif
 #include "platform/utf8_console.h"
 #include "platform/utf8_printer.h"
 #include "platform/utf8_transcode.h"
@@ -30,13 +37,23 @@ int Print(FILE* stream, std::string_view text, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  orifice::UseBinaryStandardStreams();
+#endif
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   // The front ends without a dialog are commands of their own.
   if (!arguments.empty() && arguments[0] == "batch") {
     return orifice::RunBatchCommand(std::span(arguments).subspan(1));
   }
   if (!arguments.empty() && arguments[0] == "pdf") {
+#if ORIFICE_PDF
     return orifice::RunPdfCommand(std::span(arguments).subspan(1));
+#else
+    return Print(stderr,
+                 "orifice pdf: this build makes no PDF sheets (cairo and pango are not part of "
+                 "it);\nrun orifice pdf on Linux with the printer file\n",
+                 orifice::kMisuseExitStatus);
+#endif
   }
   orifice::CommandLine command_line = orifice::ParseCommandLine(arguments);
   switch (command_line.action) {
@@ -51,16 +68,22 @@ int main(int argc, char** argv) {
   constexpr bool kUtf8Printer =
       orifice::deployment::kPrinterEncoding == orifice::deployment::PrinterEncoding::kUtf8;
   if ((command_line.utf8_console || kUtf8Printer) && !orifice::ShiftJisConversionAvailable()) {
-    return Print(stderr, "orifice: the C library cannot convert between CP932 and UTF-8\n",
+    return Print(stderr, "orifice: the system cannot convert between CP932 and UTF-8\n",
                  orifice::kMisuseExitStatus);
   }
 
-  // A closed pipe shows up as a failed write, which ends the run quietly.
-  signal(SIGPIPE, SIG_IGN);
   // The platform, then the printer's encoding, then the console's: each layer converts only
   // the device it is about.
-  std::unique_ptr<orifice::Env> posix = orifice::NewPosixEnv(orifice::deployment::kPrinter);
-  orifice::Env* env = posix.get();
+#ifdef _WIN32
+  std::unique_ptr<orifice::Env> system = orifice::NewWindowsEnv(
+      orifice::deployment::kPrinter, command_line.utf8_console ? orifice::ConsoleEncoding::kUtf8
+                                                               : orifice::ConsoleEncoding::kShiftJis);
+#else
+  // A closed pipe shows up as a failed write, which ends the run quietly.
+  signal(SIGPIPE, SIG_IGN);
+  std::unique_ptr<orifice::Env> system = orifice::NewPosixEnv(orifice::deployment::kPrinter);
+#endif
+  orifice::Env* env = system.get();
   std::unique_ptr<orifice::Utf8PrinterEnv> printer;
   if (kUtf8Printer) env = (printer = std::make_unique<orifice::Utf8PrinterEnv>(env)).get();
   std::unique_ptr<orifice::Utf8Console> console;

@@ -30,11 +30,22 @@ std::string_view FromUtf8(std::u8string_view s) {
   return {reinterpret_cast<const char*>(s.data()), s.size()};
 }
 
-// The C locale, whatever the program's locale is: a decimal point is always ".".
+// Read in the C locale, whatever the program's locale is: a decimal point is always ".".
+#ifdef _WIN32
+// The Windows program never leaves the C locale, and MinGW's strtod and strtold are its own
+// correctly rounded ones (not the Microsoft C runtime's).
+long double ReadLongDouble(const std::string& digits) { return strtold(digits.c_str(), nullptr); }
+double ReadDouble(const std::string& digits) { return strtod(digits.c_str(), nullptr); }
+#else
 locale_t CLocale() {
   static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   return locale;
 }
+long double ReadLongDouble(const std::string& digits) {
+  return strtold_l(digits.c_str(), nullptr, CLocale());
+}
+double ReadDouble(const std::string& digits) { return strtod_l(digits.c_str(), nullptr, CLocale()); }
+#endif
 
 }  // namespace
 
@@ -84,7 +95,7 @@ NumberReading ReadNumberCell(std::string_view cell, const ColumnUnit& unit, floa
   }
   std::string digits(text);
   errno = 0;
-  long double v = strtold_l(digits.c_str(), nullptr, CLocale());
+  long double v = ReadLongDouble(digits);
   if (errno == ERANGE && std::isinf(v)) return NumberReading::kOutOfRange;
   float f = static_cast<float>(v * unit.factor);
   if (std::isinf(f)) return NumberReading::kOutOfRange;
@@ -97,7 +108,7 @@ NumberReading ReadDoubleCell(std::string_view cell, double* value) {
   if (!IsStrictNumber(text)) return NumberReading::kNotNumber;
   std::string digits(text);
   errno = 0;
-  double v = strtod_l(digits.c_str(), nullptr, CLocale());
+  double v = ReadDouble(digits);
   if (std::isinf(v)) return NumberReading::kOutOfRange;
   *value = v;
   return NumberReading::kOk;

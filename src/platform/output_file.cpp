@@ -5,12 +5,55 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace orifice {
 namespace {
 
 constexpr size_t kBufferBytes = 1 << 16;
+
+#ifdef _WIN32
+// The C runtime's names for the few POSIX calls used here, and the folder separators of
+// Windows paths.
+constexpr char kSeparators[] = "/\\";
+int MakeTemporary(std::string* path) {
+  int fd = mkstemp(path->data());
+  if (fd >= 0) _setmode(fd, _O_BINARY);  // the bytes as they are, no LF to CR LF
+  return fd;
+}
+void MakeReadable(int) {}  // a new file already has the usual permissions
+int WriteSome(int fd, const char* data, size_t size) {
+  return ::_write(fd, data, static_cast<unsigned>(size));
+}
+int SyncFile(int fd) { return ::_commit(fd); }
+int CloseFile(int fd) { return ::_close(fd); }
+int RemoveFile(const char* path) { return ::_unlink(path); }
+// rename() on Windows fails when the name exists; MoveFileEx replaces it in one step.
+int RenameOver(const char* from, const char* to) {
+  if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
+  errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
+  return -1;
+}
+#else
+constexpr char kSeparators[] = "/";
+int MakeTemporary(std::string* path) { return mkstemp(path->data()); }
+// mkstemp makes the file private; the finished file gets the usual permissions.
+void MakeReadable(int fd) {
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+}
+ssize_t WriteSome(int fd, const char* data, size_t size) { return ::write(fd, data, size); }
+int SyncFile(int fd) { return ::fsync(fd); }
+int CloseFile(int fd) { return ::close(fd); }
+int RemoveFile(const char* path) { return ::unlink(path); }
+int RenameOver(const char* from, const char* to) { return ::rename(from, to); }
+#endif
 
 std::string Why(const std::string& path, int error_number) {
   return path + ": " + strerror(error_number);
@@ -29,7 +72,7 @@ std::unique_ptr<OutputFile> OutputFile::StandardOutput() {
 
 std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path, std::string* error) {
   // The temporary file sits in the same folder, so that the rename stays on one file system.
-  size_t slash = path.rfind('/');
+  size_t slash = path.find_last_of(kSeparators);
   std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   if (base.empty()) {
@@ -37,21 +80,18 @@ std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path, std::str
     return nullptr;
   }
   std::string temp = folder + "." + base + ".tmp-XXXXXX";
-  int fd = mkstemp(temp.data());
+  int fd = MakeTemporary(&temp);
   if (fd < 0) {
     *error = Why(path, errno);
     return nullptr;
   }
-  // mkstemp makes the file private; the finished file gets the usual permissions.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
+  MakeReadable(fd);
   return std::unique_ptr<OutputFile>(new OutputFile(fd, path, temp, true));
 }
 
 OutputFile::~OutputFile() {
-  if (owns_fd_ && fd_ >= 0) ::close(fd_);
-  if (!committed_ && !temp_path_.empty()) ::unlink(temp_path_.c_str());
+  if (owns_fd_ && fd_ >= 0) CloseFile(fd_);
+  if (!committed_ && !temp_path_.empty()) RemoveFile(temp_path_.c_str());
 }
 
 void OutputFile::Append(std::string_view bytes) {
@@ -63,7 +103,7 @@ void OutputFile::Append(std::string_view bytes) {
 void OutputFile::Flush() {
   std::string_view rest = buffer_;
   while (!rest.empty() && error_number_ == 0) {
-    ssize_t n = ::write(fd_, rest.data(), rest.size());
+    auto n = WriteSome(fd_, rest.data(), rest.size());
     if (n < 0) {
       if (errno != EINTR) error_number_ = errno;
       continue;
@@ -75,9 +115,9 @@ void OutputFile::Flush() {
 
 bool OutputFile::Commit(std::string* error) {
   Flush();
-  if (error_number_ == 0 && !temp_path_.empty() && ::fsync(fd_) != 0) error_number_ = errno;
+  if (error_number_ == 0 && !temp_path_.empty() && SyncFile(fd_) != 0) error_number_ = errno;
   if (owns_fd_) {
-    if (::close(fd_) != 0 && error_number_ == 0) error_number_ = errno;
+    if (CloseFile(fd_) != 0 && error_number_ == 0) error_number_ = errno;
     fd_ = -1;
   }
   if (error_number_ != 0) {
@@ -85,7 +125,7 @@ bool OutputFile::Commit(std::string* error) {
     return false;
   }
   if (!temp_path_.empty()) {
-    if (::rename(temp_path_.c_str(), name_.c_str()) != 0) {
+    if (RenameOver(temp_path_.c_str(), name_.c_str()) != 0) {
       *error = Why(name_, errno);
       return false;
     }

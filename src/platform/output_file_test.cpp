@@ -1,11 +1,8 @@
 #include "platform/output_file.h"
 
-#include <dirent.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,22 +15,17 @@ namespace {
 class OutputFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/orifice-output-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("orifice-output-" + std::to_string(std::random_device()()));
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    folder_ = folder.generic_string();
   }
-  void TearDown() override {
-    for (const std::string& name : Names()) unlink((folder_ + "/" + name).c_str());
-    rmdir(folder_.c_str());
-  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    DIR* dir = opendir(folder_.c_str());
-    while (dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      names.push_back(entry.path().filename().string());
     }
-    closedir(dir);
     return names;
   }
   std::string Read(const std::string& name) const {
@@ -76,23 +68,16 @@ TEST_F(OutputFileTest, FailuresAreReportedWithThePath) {
   EXPECT_EQ(OutputFile::Create(folder_ + "/no/such/folder/r.csv", &error), nullptr);
   EXPECT_EQ(error, folder_ + "/no/such/folder/r.csv: No such file or directory");
   EXPECT_EQ(OutputFile::Create(folder_ + "/", &error), nullptr);
+#ifndef _WIN32  // Windows removes no folder that holds an open file
   // A file in a folder that goes away before the rename: the commit fails and says so.
-  ASSERT_EQ(mkdir((folder_ + "/gone").c_str(), 0700), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder_ + "/gone"));
   auto file = OutputFile::Create(folder_ + "/gone/r.csv", &error);
   ASSERT_NE(file, nullptr);
   file->Append("x");
-  for (const char* name : {"gone"}) {
-    std::string sub = folder_ + "/" + name;
-    DIR* dir = opendir(sub.c_str());
-    while (dirent* entry = readdir(dir)) {
-      std::string n = entry->d_name;
-      if (n != "." && n != "..") unlink((sub + "/" + n).c_str());
-    }
-    closedir(dir);
-    rmdir(sub.c_str());
-  }
+  std::filesystem::remove_all(folder_ + "/gone");
   EXPECT_FALSE(file->Commit(&error));
   EXPECT_NE(error.find("gone/r.csv: "), std::string::npos) << error;
+#endif
 }
 
 }  // namespace

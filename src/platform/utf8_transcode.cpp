@@ -1,83 +1,16 @@
 #include "platform/utf8_transcode.h"
 
-#include <iconv.h>
-#include <locale.h>
-#include <wchar.h>
-
 #include <cstdint>
+
+#include "platform/narrow_characters.h"
+#include "platform/shift_jis_mapping.h"
 
 namespace orifice {
 namespace {
 
-// One iconv conversion descriptor, used one character at a time so that a character it
-// cannot convert is known exactly and replaced.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (ok()) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  // Converts one whole character; false when iconv cannot.
-  bool Convert(std::string_view in, std::string* out) {
-    if (!ok()) return false;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char buffer[16];
-    char* in_ptr = const_cast<char*>(in.data());
-    size_t in_left = in.size();
-    char* out_ptr = buffer;
-    size_t out_left = sizeof(buffer);
-    if (iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1) ||
-        in_left != 0 || out_ptr == buffer) {
-      return false;
-    }
-    out->append(buffer, static_cast<size_t>(out_ptr - buffer));
-    return true;
-  }
-
- private:
-  iconv_t cd_;
-};
-
-Converter& FromShiftJis() {
-  static Converter converter("UTF-8", "CP932");
-  return converter;
-}
-
-Converter& ToShiftJis() {
-  static Converter converter("CP932", "UTF-8");
-  return converter;
-}
-
 bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 bool IsHalfWidthKatakana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
-
-// The first code point of well-formed UTF-8 `s`.
-char32_t FirstCodePoint(std::string_view s) {
-  auto b = static_cast<unsigned char>(s[0]);
-  int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  char32_t c = length == 1 ? b : b & (0x7F >> length);
-  for (int i = 1; i < length && i < static_cast<int>(s.size()); ++i) {
-    c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-  }
-  return c;
-}
-
-// The columns a terminal gives the character: wcwidth under C.UTF-8, whatever the program's
-// own locale is (it keeps the C locale for its messages and numbers).
-int TerminalColumns(char32_t c) {
-  static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  if (utf8 == static_cast<locale_t>(0)) return 2;  // cannot tell: trust the character set
-  locale_t previous = uselocale(utf8);
-  int columns = wcwidth(static_cast<wchar_t>(c));
-  uselocale(previous);
-  return columns;
-}
 
 // The length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it is
 // malformed; *skip is then the length of its maximal well-formed prefix (at least 1).
@@ -109,17 +42,15 @@ size_t SequenceLength(std::string_view s, size_t* skip) {
 
 }  // namespace
 
-bool ShiftJisConversionAvailable() { return FromShiftJis().ok() && ToShiftJis().ok(); }
+bool ShiftJisConversionAvailable() { return ShiftJisMappingAvailable(); }
 
 void ShiftJisDecoder::DecodePair(unsigned char lead, unsigned char trail, std::string* utf8) const {
   const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  std::string character;
-  if (!FromShiftJis().Convert(std::string_view(pair, 2), &character)) {
+  if (!MapShiftJisCharacter(std::string_view(pair, 2), utf8)) {
     utf8->append("\xE3\x80\x93");  // 〓 (U+3013), two columns
     return;
   }
-  utf8->append(character);
-  if (columns_ == Columns::kKeep && TerminalColumns(FirstCodePoint(character)) < 2) {
+  if (columns_ == Columns::kKeep && DrawnNarrow(static_cast<uint16_t>(lead << 8 | trail))) {
     utf8->push_back(' ');
   }
 }
@@ -140,7 +71,7 @@ void ShiftJisDecoder::Decode(std::string_view sjis, std::string* utf8) {
       utf8->push_back(ch);
     } else if (IsLead(b)) {
       lead_ = b;
-    } else if (!IsHalfWidthKatakana(b) || !FromShiftJis().Convert(std::string_view(&ch, 1), utf8)) {
+    } else if (!IsHalfWidthKatakana(b) || !MapShiftJisCharacter(std::string_view(&ch, 1), utf8)) {
       utf8->push_back('?');
     }
   }
@@ -170,7 +101,7 @@ std::string Utf8ToShiftJis(std::string_view utf8) {
     }
     size_t skip = 1;
     size_t length = SequenceLength(utf8.substr(pos), &skip);
-    if (length == 0 || !ToShiftJis().Convert(utf8.substr(pos, length), &sjis)) {
+    if (length == 0 || !MapUnicodeCharacter(utf8.substr(pos, length), &sjis)) {
       sjis.append(kShiftJisSubstitute);
       pos += length == 0 ? skip : length;
       continue;

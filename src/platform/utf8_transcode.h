@@ -1,13 +1,15 @@
 // Shift-JIS (CP932) and UTF-8 at the edges of the program. Everything inside works on
 // Shift-JIS bytes and counts a full-width character as two columns; a UTF-8 terminal or text
 // printer gets the same text converted just before it leaves, and typed UTF-8 is converted
-// back as soon as it arrives. The character mapping itself is the C library's (iconv, CP932);
-// this file only adds the rules that keep the columns and survive bad bytes:
+// back as soon as it arrives. The character mapping itself is the system's (shift_jis_mapping:
+// iconv's CP932, or Windows' code page 932); this file only adds the rules that keep the
+// columns and survive bad bytes:
 //
 //   * Bytes 0x00-0x7F pass unchanged: text, CR, LF, FF, BS, ESC sequences.
 //   * A double-byte character whose Unicode counterpart a terminal draws one column wide
 //     (wcwidth 1 under C.UTF-8: Greek such as "ν" 0x83CB, Cyrillic, box drawing, "×", "°",
-//     the user-defined area...) is followed by one blank, so it still fills two columns.
+//     the user-defined area...; narrow_characters) is followed by one blank, so it still
+//     fills two columns.
 //     CP932 itself already maps 0x817C to U+FF0D and 0x8160 to U+FF5E, both two wide.
 //   * A byte that cannot be read as Shift-JIS (a lone lead byte, 0x80, 0xA0, 0xFD-0xFF)
 //     becomes "?"; a well-formed but unassigned double-byte code becomes "〓" (U+3013): one
@@ -24,7 +26,7 @@ namespace orifice {
 // The Shift-JIS substitute for a typed character that Shift-JIS cannot hold: "〓".
 inline constexpr std::string_view kShiftJisSubstitute = "\x81\xAC";
 
-// True when the C library can convert between CP932 and UTF-8 (its gconv modules are there).
+// True when the system can convert between CP932 and UTF-8 (glibc: its gconv modules).
 bool ShiftJisConversionAvailable();
 
 // Shift-JIS to UTF-8 over a stream that arrives in arbitrary pieces: a lead byte at the end of

@@ -76,6 +76,11 @@ TEST(Utf8ToShiftJisTest, MapsTypedText) {
       {U8(u8"\uFF71"), "\xB1"},                    // half-width katakana stays one byte
       {U8(u8"a😀b"), "a\x81\xAC" "b"},             // outside CP932: one 〓
       {U8(u8"\u00E9"), "\x81\xAC"},                // é has no Shift-JIS code
+      // The JIS readings of codes that CP932 gives other code points: taken as those codes.
+      {U8(u8"\u00A2\u00A3\u00AC\u2014\u2016\u301C"), "\x81\x91\x81\x92\x81\xCA\x81\x5C\x81\x61\x81\x60"},
+      {U8(u8"\u00A5\u203E"), "\x5C\x7E"},
+      // Code points some tables give bytes that are no Shift-JIS character.
+      {U8(u8"\u0080\uF8F0\uF8F3"), "\x81\xAC\x81\xAC\x81\xAC"},
       {"\xE3\x81" "A", "\x81\xAC" "A"},            // a broken sequence: one 〓
       {"\xFF\x80", "\x81\xAC\x81\xAC"},            // stray bytes: one each
       {"\xC0\xAF", "\x81\xAC\x81\xAC"},            // an overlong form is not a character

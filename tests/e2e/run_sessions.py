@@ -35,9 +35,16 @@ followed by one blank when its Unicode counterpart is not East Asian wide or ful
 it still takes two columns); an unassigned double-byte code as U+3013; any other byte that
 is not Shift-JIS (a lead byte without its trail, 0x80, 0xA0, 0xFD-0xFF) as "?".
 
-Usage: run_sessions.py [--utf8] [--printer-encoding Shift-JIS|UTF-8] PROGRAM SESSIONS_DIR
-                       [NAME_FILTER]
+With --wine WINE the program is a Windows program, run under Wine in a Wine prefix of the
+runner's own. There PRN is not a file of the working folder but the printer device, as on
+Windows: the prefix's device "prn" is pointed, for each session, at the session's printer
+file (created empty first, since a device always exists: an empty file there counts as no
+printer output), or where the session's setup points PRN (a missing folder, /dev/full).
+
+Usage: run_sessions.py [--utf8] [--printer-encoding Shift-JIS|UTF-8] [--wine WINE] PROGRAM
+                       SESSIONS_DIR [NAME_FILTER]
 """
+import shutil
 import os
 import re
 import subprocess
@@ -188,7 +195,28 @@ class Skipped(Exception):
     pass
 
 
-def run_session(program, path, utf8_console=False, utf8_printer=False):
+class Wine:
+    """A Wine prefix of this run's own, whose printer device can be pointed anywhere."""
+
+    def __init__(self, wine):
+        self.wine = wine
+        self.prefix = tempfile.mkdtemp(prefix="orifice-wine-")
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all")
+        subprocess.run([wine, "wineboot", "--init"], env=self.env, capture_output=True,
+                       check=True, timeout=300)
+
+    def point_printer_at(self, target):
+        device = os.path.join(self.prefix, "dosdevices", "prn")
+        if os.path.lexists(device):
+            os.remove(device)
+        os.symlink(target, device)
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
+        shutil.rmtree(self.prefix, ignore_errors=True)
+
+
+def run_session(program, path, utf8_console=False, utf8_printer=False, wine=None):
     s = parse(path)
     args = [a for a in s.get("args", "").split("\n") if a]
     encoding = "cp932"
@@ -229,9 +257,18 @@ def run_session(program, path, utf8_console=False, utf8_printer=False):
         if "printer-before" in s:
             with open(prn, "wb") as f:
                 f.write(convert(s["printer-before"], "cp932", path + " printer-before"))
+        command, env = [program] + args, None
+        if wine:
+            if os.path.islink(prn):
+                wine.point_printer_at(os.path.join(work, os.readlink(prn)))
+            else:
+                if not os.path.exists(prn):
+                    open(prn, "wb").close()
+                wine.point_printer_at(prn)
+            command, env = [wine.wine] + command, wine.env
         try:
-            result = subprocess.run([program] + args, input=stdin, capture_output=True,
-                                    cwd=work, timeout=60)
+            result = subprocess.run(command, input=stdin, capture_output=True,
+                                    cwd=work, timeout=60, env=env)
         except subprocess.TimeoutExpired:
             return "  the program did not end within 60 s\n"
         report = ""
@@ -252,7 +289,8 @@ def run_session(program, path, utf8_console=False, utf8_printer=False):
                     got = f.read()
                 if got != want:
                     report += show_difference("printer", want, got)
-        elif os.path.lexists(prn) and os.path.isfile(prn) and "printer-before" not in s:
+        elif (os.path.lexists(prn) and os.path.isfile(prn) and "printer-before" not in s and
+              (not wine or os.path.getsize(prn) > 0)):
             report += "  a printer file PRN was written\n"
         return report
 
@@ -267,6 +305,19 @@ def main():
         k = argv.index("--printer-encoding")
         utf8_printer = argv[k + 1].upper() == "UTF-8"
         del argv[k:k + 2]
+    wine = None
+    if "--wine" in argv:
+        k = argv.index("--wine")
+        wine = Wine(argv[k + 1])
+        del argv[k:k + 2]
+    try:
+        return run_all(argv, utf8_console, utf8_printer, wine)
+    finally:
+        if wine:
+            wine.close()
+
+
+def run_all(argv, utf8_console, utf8_printer, wine):
     program, directory = os.path.abspath(argv[0]), argv[1]
     name_filter = argv[2] if len(argv) > 2 else ""
     paths = sorted(os.path.join(directory, n) for n in os.listdir(directory)
@@ -275,7 +326,7 @@ def main():
     skipped = 0
     for path in paths:
         try:
-            report = run_session(program, path, utf8_console, utf8_printer)
+            report = run_session(program, path, utf8_console, utf8_printer, wine)
         except TranscriptError as e:
             report = f"  bad transcript: {e}\n"
         except Skipped as e:

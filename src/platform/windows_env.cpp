@@ -1,0 +1,324 @@
+#include "platform/windows_env.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <string_view>
+
+#include "platform/utf8_transcode.h"
+
+namespace orifice {
+namespace {
+
+constexpr std::string_view kEraseDisplay = "\x1b[2J";
+constexpr std::string_view kCursorHome = "\x1b[H";
+constexpr UINT kShiftJisCodePage = 932;
+
+bool WriteAll(int fd, std::string_view bytes, int* error_number) {
+  while (!bytes.empty()) {
+    int n = ::_write(fd, bytes.data(), static_cast<unsigned>(bytes.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      *error_number = errno;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool IsConsole(DWORD which) {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+// UTF-16 from bytes of code page `code_page` (invalid bytes become U+FFFD).
+std::wstring Wide(std::string_view bytes, UINT code_page) {
+  if (bytes.empty()) return {};
+  int units = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                  nullptr, 0);
+  std::wstring wide(static_cast<size_t>(units > 0 ? units : 0), L'\0');
+  if (units > 0) {
+    MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                        units);
+  }
+  return wide;
+}
+
+class FilePrinter : public PrinterPort {
+ public:
+  FilePrinter(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~FilePrinter() override {
+    if (fd_ >= 0) ::_close(fd_);
+  }
+  bool Write(std::string_view bytes, std::string* error) override {
+    int error_number = 0;
+    if (WriteAll(fd_, bytes, &error_number)) return true;
+    *error = name_ + ": " + strerror(error_number);
+    return false;
+  }
+  bool Close(std::string* error) override {
+    int rc = ::_close(fd_);
+    fd_ = -1;
+    if (rc == 0) return true;
+    *error = name_ + ": " + strerror(errno);
+    return false;
+  }
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+// "|command": the command's standard input, through cmd.exe (_popen).
+class CommandPrinter : public PrinterPort {
+ public:
+  CommandPrinter(FILE* pipe, std::string name) : pipe_(pipe), name_(std::move(name)) {}
+  ~CommandPrinter() override {
+    std::string ignored;
+    Close(&ignored);
+  }
+  bool Write(std::string_view bytes, std::string* error) override {
+    if (fwrite(bytes.data(), 1, bytes.size(), pipe_) == bytes.size() && fflush(pipe_) == 0) {
+      return true;
+    }
+    *error = name_ + ": " + strerror(errno);
+    return false;
+  }
+  bool Close(std::string* error) override {
+    if (pipe_ == nullptr) return true;
+    int status = _pclose(pipe_);
+    pipe_ = nullptr;
+    if (status == 0) return true;
+    *error = name_ + ": the command failed";
+    return false;
+  }
+  bool TakesJobs() const override { return true; }
+
+ private:
+  FILE* pipe_;
+  std::string name_;
+};
+
+class WindowsEnv : public Env {
+ public:
+  WindowsEnv(std::string printer, ConsoleEncoding encoding)
+      : printer_(std::move(printer)), encoding_(encoding) {
+    // The program keeps its own line ends and end-of-file rule.
+    UseBinaryStandardStreams();
+    console_in_ = IsConsole(STD_INPUT_HANDLE);
+    console_out_ = IsConsole(STD_OUTPUT_HANDLE);
+    if (console_out_) {
+      HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+      saved_code_page_ = GetConsoleOutputCP();
+      SetConsoleOutputCP(encoding_ == ConsoleEncoding::kUtf8 ? CP_UTF8 : kShiftJisCodePage);
+      GetConsoleMode(out, &saved_mode_);
+      SetConsoleMode(out, saved_mode_ | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    }
+  }
+  ~WindowsEnv() override {
+    Flush();
+    if (console_out_) {
+      SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), saved_mode_);
+      SetConsoleOutputCP(saved_code_page_);
+    }
+  }
+
+  LineStatus ReadLine(InputLine* line) override {
+    line->bytes.clear();
+    line->last_byte = 0;
+    bool any = false;
+    bool pending_cr = false;  // a CR that belongs to the line end if LF follows
+    while (true) {
+      char c;
+      int got = NextByte(&c);
+      if (got < 0) return LineStatus::kError;
+      if (got == 0) break;
+      any = true;
+      if (c == '\n') return LineStatus::kLine;
+      if (pending_cr) Keep(line, '\r');
+      pending_cr = c == '\r';
+      if (!pending_cr) Keep(line, c);
+    }
+    if (!any) return LineStatus::kEnd;
+    if (pending_cr) Keep(line, '\r');
+    return LineStatus::kLine;
+  }
+
+  void Write(std::string_view bytes) override {
+    if (lost_) return;
+    if (console_out_) {
+      buffer_.append(HomeAfterClear(bytes));
+    } else {
+      buffer_.append(bytes);
+    }
+    if (buffer_.size() >= 1 << 16) Flush();
+  }
+
+  void Flush() override {
+    if (lost_ || buffer_.empty()) return;
+    int error_number = 0;
+    if (!WriteAll(1, buffer_, &error_number)) lost_ = true;
+    buffer_.clear();
+  }
+
+  bool OutputLost() const override { return lost_; }
+
+  void WriteError(std::string_view bytes) override {
+    int ignored = 0;
+    WriteAll(2, bytes, &ignored);
+  }
+
+  std::unique_ptr<PrinterPort> OpenPrinter(std::string* error) override {
+    if (!printer_.empty() && printer_[0] == '|') {
+      FILE* pipe = _popen(printer_.substr(1).c_str(), "wb");
+      if (pipe == nullptr) {
+        *error = PrinterName() + ": the command cannot be started";
+        return nullptr;
+      }
+      return std::make_unique<CommandPrinter>(pipe, PrinterName());
+    }
+    int fd = ::_open(printer_.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT,
+                     _S_IREAD | _S_IWRITE);
+    if (fd < 0) {
+      *error = printer_ + ": " + strerror(errno);
+      return nullptr;
+    }
+    return std::make_unique<FilePrinter>(fd, printer_);
+  }
+
+  std::string PrinterName() const override { return printer_; }
+
+  void RunCommand(const std::string& command_line) override {
+    Flush();
+    // The typed command in the console's encoding, to cmd.exe /c (_wsystem starts the
+    // command interpreter of COMSPEC, cmd.exe) as Unicode, so no code page stands between.
+    UINT code_page = encoding_ == ConsoleEncoding::kUtf8 ? CP_UTF8 : kShiftJisCodePage;
+    std::wstring wide = Wide(command_line, code_page);
+    _flushall();
+    _wsystem(wide.c_str());
+  }
+
+ private:
+  static void Keep(InputLine* line, char c) {
+    if (line->bytes.size() < InputLine::kMaxKeptBytes) line->bytes.push_back(c);
+    line->last_byte = c;
+  }
+
+  // The next input byte: 1 with *c, 0 at the end of the input, -1 when it cannot be read.
+  int NextByte(char* c) {
+    if (!console_in_) {
+      // One byte at a time: nothing past the line end is taken from a pipe, so a command run
+      // from a pause reads the rest of the input.
+      while (true) {
+        int n = ::_read(0, c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 ? -1 : n;
+      }
+    }
+    if (typed_at_ == typed_.size()) {
+      typed_.clear();
+      typed_at_ = 0;
+      if (!ReadConsoleLine()) return -1;
+      if (typed_.empty()) return 0;
+    }
+    *c = typed_[typed_at_++];
+    return 1;
+  }
+
+  // One read of the console (a typed line, or the part of it that fits), in the program's
+  // encoding. False when the console cannot be read.
+  bool ReadConsoleLine() {
+    std::u16string typed = std::move(held_surrogate_);
+    held_surrogate_.clear();
+    wchar_t wide[1024];
+    DWORD units = 0;
+    if (!ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), wide, 1024, &units, nullptr)) return false;
+    typed.append(reinterpret_cast<const char16_t*>(wide), units);
+    // A surrogate pair cut by the buffer's end waits for its second half.
+    if (!typed.empty() && typed.back() >= 0xD800 && typed.back() <= 0xDBFF && units == 1024) {
+      held_surrogate_ = typed.substr(typed.size() - 1);
+      typed.pop_back();
+    }
+    typed_ = TypedText(typed, encoding_);
+    return true;
+  }
+
+  std::string printer_;
+  ConsoleEncoding encoding_;
+  bool console_in_ = false;
+  bool console_out_ = false;
+  UINT saved_code_page_ = 0;
+  DWORD saved_mode_ = 0;
+  std::string typed_;  // console input read but not yet handed on
+  size_t typed_at_ = 0;
+  std::u16string held_surrogate_;
+  std::string buffer_;
+  bool lost_ = false;
+};
+
+}  // namespace
+
+void UseBinaryStandardStreams() {
+  _setmode(0, _O_BINARY);
+  _setmode(1, _O_BINARY);
+  _setmode(2, _O_BINARY);
+}
+
+std::string HomeAfterClear(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  size_t from = 0;
+  while (true) {
+    size_t at = bytes.find(kEraseDisplay, from);
+    if (at == std::string_view::npos) break;
+    size_t end = at + kEraseDisplay.size();
+    out.append(bytes.substr(from, end - from));
+    if (bytes.substr(end, kCursorHome.size()) != kCursorHome) out.append(kCursorHome);
+    from = end;
+  }
+  out.append(bytes.substr(from));
+  return out;
+}
+
+std::string TypedText(std::u16string_view typed, ConsoleEncoding encoding) {
+  std::string utf8;
+  for (size_t i = 0; i < typed.size(); ++i) {
+    char32_t c = typed[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < typed.size() && typed[i + 1] >= 0xDC00 &&
+        typed[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (typed[++i] - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      // An unpaired surrogate: malformed UTF-8 on purpose, so that it becomes the substitute.
+      utf8.push_back('\xFF');
+      continue;
+    }
+    if (c < 0x80) {
+      utf8.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      utf8.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      utf8.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return encoding == ConsoleEncoding::kUtf8 ? utf8 : Utf8ToShiftJis(utf8);
+}
+
+std::unique_ptr<Env> NewWindowsEnv(std::string printer, ConsoleEncoding encoding) {
+  return std::make_unique<WindowsEnv>(std::move(printer), encoding);
+}
+
+}  // namespace orifice

@@ -1,0 +1,52 @@
+#include "platform/windows_env.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orifice {
+namespace {
+
+TEST(HomeAfterClearTest, EveryClearingGetsTheCursorHomeOnce) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"", ""},
+      {"no clearing\r\n", "no clearing\r\n"},
+      {"\x1b[2J\r\n\r\nTITLE", "\x1b[2J\x1b[H\r\n\r\nTITLE"},
+      {"a\x1b[2Jb\x1b[2J", "a\x1b[2J\x1b[Hb\x1b[2J\x1b[H"},
+      // Already homed (the UTF-8 console does it itself): not twice.
+      {"\x1b[2J\x1b[Hx", "\x1b[2J\x1b[Hx"},
+      {"\x1b[2", "\x1b[2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HomeAfterClear(c.in), c.out) << c.in;
+}
+
+TEST(TypedTextTest, ConsoleCharactersInTheProgramsEncoding) {
+  struct Case {
+    std::u16string typed;
+    ConsoleEncoding encoding;
+    std::string bytes;
+  } cases[] = {
+      {u"12.5\r\n", ConsoleEncoding::kShiftJis, "12.5\r\n"},
+      {u"\x1a\r\n", ConsoleEncoding::kShiftJis, "\x1a\r\n"},  // Ctrl-Z stays a byte
+      {u"水ｱ", ConsoleEncoding::kShiftJis, "\x90\x85\xB1"},
+      {u"水ｱ", ConsoleEncoding::kUtf8, "\xE6\xB0\xB4\xEF\xBD\xB1"},
+      // Outside Shift-JIS: the substitute, one a character, a surrogate pair included.
+      {u"é😀a", ConsoleEncoding::kShiftJis, "\x81\xAC\x81\xAC" "a"},
+      {u"😀", ConsoleEncoding::kUtf8, "\xF0\x9F\x98\x80"},
+      // A lone surrogate cannot be typed text.
+      {std::u16string(1, u'\xD800') + u"x", ConsoleEncoding::kShiftJis, "\x81\xAC" "x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TypedText(c.typed, c.encoding), c.bytes) << c.bytes;
+}
+
+TEST(WindowsPrinterTest, AMissingFolderIsAMessageNamingThePrinter) {
+  std::unique_ptr<Env> env = NewWindowsEnv("no-such-folder\\PRN.OUT", ConsoleEncoding::kShiftJis);
+  std::string error;
+  EXPECT_EQ(env->OpenPrinter(&error), nullptr);
+  EXPECT_EQ(error, "no-such-folder\\PRN.OUT: No such file or directory");
+}
+
+}  // namespace
+}  // namespace orifice
