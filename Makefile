@@ -3,11 +3,16 @@
 #             character set is Shift-JIS (a Japanese console), so an unset or C locale gets
 #             readable Japanese too
 # make test   builds everything and runs every test
+# make windows       builds the Windows program, build-windows/orifice.exe (MinGW-w64)
+# make test-windows  builds it with its tests and runs them under Wine
+# make release       builds everything as a Release (-O3), warnings as errors
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WINDOWS_BUILD ?= build-windows
+RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: calculator all deps run test test-sanitize bench clean
+.PHONY: calculator all deps run test test-sanitize bench clean windows test-windows release
 
 # The first target: what `make` alone does.
 calculator: deps $(BUILD)/build.ninja
@@ -41,9 +46,27 @@ test-sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The Windows program: cross-compiled, statically linked, a Release build. libcsv is compiled
+# from Debian's source package; its tests compare with the Linux build in $(BUILD).
+windows:
+	@tools/install-deps.sh --windows
+	@tools/fetch-libcsv-source.sh $(WINDOWS_BUILD)/libcsv
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DORIFICE_LINUX_BUILD=$(abspath $(BUILD)) $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orifice
+
+test-windows: all windows
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@WINEDEBUG=-all wine wineboot --init >/dev/null 2>&1
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+release: deps
+	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
 bench: all
 	$(BUILD)/orifice_bench
 	$(BUILD)/pdf_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(RELEASE_BUILD)

@@ -4,6 +4,7 @@
 #
 #   tools/install-deps.sh          the build and the tests
 #   tools/install-deps.sh --fuzz   also clang and libFuzzer for fuzz/run_short.sh
+#   tools/install-deps.sh --windows  also MinGW-w64 and Wine for the Windows program
 set -euo pipefail
 
 need=()
@@ -31,6 +32,11 @@ if [ "${1:-}" = "--fuzz" ]; then
   have_cmd clang++-14 || need+=(clang-14)
   compgen -G '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null ||
     need+=(libclang-rt-14-dev)
+fi
+if [ "${1:-}" = "--windows" ]; then
+  have_cmd x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
+  have_cmd wine || need+=(wine wine64)
+  [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 fi
 [ ${#need[@]} -eq 0 ] && exit 0
 

@@ -3,7 +3,7 @@
 files, its results, sheets, messages and exit statuses compared with what the calculator
 itself gives for the same cases.
 
-Usage: run_batch_tests.py PROGRAM
+Usage: run_batch_tests.py [--wine WINE] PROGRAM     (--wine: a Windows program, run under Wine)
 """
 import csv
 import io
@@ -41,6 +41,10 @@ KLH_CASES = [
 ]
 
 
+WINE = None  # set by --wine WINE
+ENV = None
+
+
 def block(name):
     return run_sessions.convert("{{" + name + "}}", "cp932", name)
 
@@ -55,7 +59,8 @@ def printer_bytes(names):
 
 
 def run(args, cwd, stdin=b""):
-    return subprocess.run([PROGRAM, "batch", *args], cwd=cwd, input=stdin, capture_output=True)
+    return subprocess.run([*COMMAND, "batch", *args], cwd=cwd, input=stdin, capture_output=True,
+                          env=ENV)
 
 
 def float32(text):
@@ -208,6 +213,11 @@ class BatchTest(unittest.TestCase):
         self.write("index.csv", header + "".join(r + "\n" for r in rows))
         result = run(["index.csv", "-o", "r.json", "--pdf", "sheets.pdf", "--project", "Line 7",
                       "--prepared-by", "T. Ito", "--date", "2026-02-01"], self.dir)
+        if WINE:  # the Windows program has no PDF: it says so before it sizes anything
+            self.assertEqual(result.returncode, 2)
+            self.assertIn(b"--pdf: this build makes no PDF sheets", result.stderr)
+            self.assertEqual(sorted(os.listdir(self.dir)), ["index.csv"])
+            return
         self.assertEqual(result.returncode, 1)  # the bad cell; its case gets no page
         info = subprocess.run(["pdfinfo", "sheets.pdf"], cwd=self.dir, capture_output=True, text=True).stdout
         self.assertIn("Pages:           2", info)
@@ -276,10 +286,15 @@ class BatchTest(unittest.TestCase):
         helped = run(["--help"], self.dir)
         self.assertEqual(helped.returncode, 0)
         self.assertIn(b"--sheets", helped.stdout)
-        listed = subprocess.run([PROGRAM, "--help"], capture_output=True)
+        listed = subprocess.run([*COMMAND, "--help"], capture_output=True, env=ENV)
         self.assertIn(b"orifice batch", listed.stdout)
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "--wine":  # a Windows program, run under this Wine
+        WINE = sys.argv.pop(2)
+        sys.argv.pop(1)
+        ENV = dict(os.environ, WINEDEBUG="-all")
     PROGRAM = os.path.abspath(sys.argv.pop(1))
+    COMMAND = [WINE, PROGRAM] if WINE else [PROGRAM]
     unittest.main(verbosity=2)
