@@ -108,7 +108,7 @@ class CommandPrinter : public PrinterPort {
 class WindowsEnv : public Env {
  public:
   WindowsEnv(std::string printer, ConsoleEncoding encoding)
-      : printer_(std::move(printer)), encoding_(encoding) {
+      : printer_(std::move(printer)), encoding_(encoding), typed_(encoding) {
     // The program keeps its own line ends and end-of-file rule.
     UseBinaryStandardStreams();
     console_in_ = IsConsole(STD_INPUT_HANDLE);
@@ -221,32 +221,16 @@ class WindowsEnv : public Env {
         return n < 0 ? -1 : n;
       }
     }
-    if (typed_at_ == typed_.size()) {
-      typed_.clear();
-      typed_at_ = 0;
-      if (!ReadConsoleLine()) return -1;
-      if (typed_.empty()) return 0;
+    char byte;
+    while (!typed_.Next(&byte)) {
+      wchar_t wide[1024];
+      DWORD units = 0;
+      if (!ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), wide, 1024, &units, nullptr)) return -1;
+      if (units == 0) return 0;
+      typed_.Add(std::u16string_view(reinterpret_cast<const char16_t*>(wide), units));
     }
-    *c = typed_[typed_at_++];
+    *c = byte;
     return 1;
-  }
-
-  // One read of the console (a typed line, or the part of it that fits), in the program's
-  // encoding. False when the console cannot be read.
-  bool ReadConsoleLine() {
-    std::u16string typed = std::move(held_surrogate_);
-    held_surrogate_.clear();
-    wchar_t wide[1024];
-    DWORD units = 0;
-    if (!ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), wide, 1024, &units, nullptr)) return false;
-    typed.append(reinterpret_cast<const char16_t*>(wide), units);
-    // A surrogate pair cut by the buffer's end waits for its second half.
-    if (!typed.empty() && typed.back() >= 0xD800 && typed.back() <= 0xDBFF && units == 1024) {
-      held_surrogate_ = typed.substr(typed.size() - 1);
-      typed.pop_back();
-    }
-    typed_ = TypedText(typed, encoding_);
-    return true;
   }
 
   std::string printer_;
@@ -255,9 +239,7 @@ class WindowsEnv : public Env {
   bool console_out_ = false;
   UINT saved_code_page_ = 0;
   DWORD saved_mode_ = 0;
-  std::string typed_;  // console input read but not yet handed on
-  size_t typed_at_ = 0;
-  std::u16string held_surrogate_;
+  TypedConsoleText typed_;  // console input read but not yet handed on
   std::string buffer_;
   bool lost_ = false;
 };
@@ -315,6 +297,28 @@ std::string TypedText(std::u16string_view typed, ConsoleEncoding encoding) {
     }
   }
   return encoding == ConsoleEncoding::kUtf8 ? utf8 : Utf8ToShiftJis(utf8);
+}
+
+void TypedConsoleText::Add(std::u16string_view piece) {
+  std::u16string text = std::move(held_);
+  held_.clear();
+  text.append(piece);
+  // A high surrogate at the end of a piece is the first half of a character cut by the read.
+  if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) {
+    held_ = text.substr(text.size() - 1);
+    text.pop_back();
+  }
+  if (at_ == pending_.size()) {
+    pending_.clear();
+    at_ = 0;
+  }
+  pending_ += TypedText(text, encoding_);
+}
+
+bool TypedConsoleText::Next(char* byte) {
+  if (at_ == pending_.size()) return false;
+  *byte = pending_[at_++];
+  return true;
 }
 
 std::unique_ptr<Env> NewWindowsEnv(std::string printer, ConsoleEncoding encoding) {

@@ -43,4 +43,21 @@ std::string HomeAfterClear(std::string_view bytes);
 // Shift-JIS with kShiftJisSubstitute for what it cannot hold (an unpaired surrogate too).
 std::string TypedText(std::u16string_view typed, ConsoleEncoding encoding);
 
+// Typed console text as the console gives it, piece by piece (ReadConsoleW), handed on byte
+// by byte in the program's encoding (TypedText). A surrogate pair cut between two pieces is
+// joined again.
+class TypedConsoleText {
+ public:
+  explicit TypedConsoleText(ConsoleEncoding encoding) : encoding_(encoding) {}
+  void Add(std::u16string_view piece);
+  // The next byte; false when every byte added so far has been taken.
+  bool Next(char* byte);
+
+ private:
+  ConsoleEncoding encoding_;
+  std::u16string held_;  // a high surrogate waiting for its low one
+  std::string pending_;
+  size_t at_ = 0;
+};
+
 }  // namespace orifice

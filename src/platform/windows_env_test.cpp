@@ -41,6 +41,24 @@ TEST(TypedTextTest, ConsoleCharactersInTheProgramsEncoding) {
   for (const Case& c : cases) EXPECT_EQ(TypedText(c.typed, c.encoding), c.bytes) << c.bytes;
 }
 
+TEST(TypedConsoleTextTest, PiecesAreHandedOnByteByByteAndCutPairsJoined) {
+  auto take_all = [](TypedConsoleText& typed) {
+    std::string bytes;
+    char b;
+    while (typed.Next(&b)) bytes.push_back(b);
+    return bytes;
+  };
+  TypedConsoleText utf8(ConsoleEncoding::kUtf8);
+  utf8.Add(u"ab\xD83D");  // the read ended inside "😀"
+  EXPECT_EQ(take_all(utf8), "ab");
+  utf8.Add(u"\xDE00\r\n");
+  EXPECT_EQ(take_all(utf8), "\xF0\x9F\x98\x80\r\n");
+  TypedConsoleText sjis(ConsoleEncoding::kShiftJis);
+  sjis.Add(u"水");
+  sjis.Add(u"\x1a\r\n");  // Ctrl-Z, Enter: a line whose last byte is the end-of-file mark
+  EXPECT_EQ(take_all(sjis), "\x90\x85\x1a\r\n");
+}
+
 TEST(WindowsPrinterTest, AMissingFolderIsAMessageNamingThePrinter) {
   std::unique_ptr<Env> env = NewWindowsEnv("no-such-folder\\PRN.OUT", ConsoleEncoding::kShiftJis);
   std::string error;
