@@ -24,6 +24,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/fields/iso_date.cpp
   src/fields/output_fields.cpp
   src/fields/record_format.cpp
+  src/fields/shortest_decimal.cpp
   # platform
   src/platform/output_file.cpp
   src/platform/posix_env.cpp
@@ -102,6 +103,7 @@ set(ORIFICE_TEST_SOURCES
   src/console/io_test.cpp
   src/fields/input_fields_test.cpp
   src/fields/output_fields_test.cpp
+  src/fields/shortest_decimal_test.cpp
   src/flow/condition_entry_test.cpp
   src/flow/data_change_test.cpp
   src/flow/material_list_test.cpp
@@ -136,8 +138,14 @@ set(ORIFICE_TEST_SOURCES
   src/sizing/vena_contracta_test.cpp
 )
 
+# Checks too long for every test run, built but run by hand.
+set(ORIFICE_LONG_CHECK_SOURCES
+  tests/exhaustive/all_floats_check.cpp
+)
+
 list(TRANSFORM ORIFICE_LIBRARY_SOURCES PREPEND ${ORIFICE_ROOT}/)
 list(TRANSFORM ORIFICE_MAIN_SOURCE PREPEND ${ORIFICE_ROOT}/)
 list(TRANSFORM ORIFICE_TEST_SUPPORT_SOURCES PREPEND ${ORIFICE_ROOT}/)
 list(TRANSFORM ORIFICE_SAMPLE_CASE_SOURCES PREPEND ${ORIFICE_ROOT}/)
 list(TRANSFORM ORIFICE_TEST_SOURCES PREPEND ${ORIFICE_ROOT}/)
+list(TRANSFORM ORIFICE_LONG_CHECK_SOURCES PREPEND ${ORIFICE_ROOT}/)

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fields/shortest_decimal.h"
 #include "materials/material_catalogue.h"
 #include "platform/utf8_transcode.h"
 #include "report/warning_words.h"
@@ -171,17 +172,13 @@ constexpr auto kColumnNames = [] {
 
 
 void AppendNumber(float value, std::string* out) {
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  (void)ec;  // 32 bytes always hold a float
-  out->append(text, end);
+  char text[kShortestDecimalBufferSize];
+  out->append(text, WriteShortestDecimal(value, text));
 }
 
 void AppendReal(double value, std::string* out) {
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  (void)ec;  // 32 bytes always hold a double
-  out->append(text, end);
+  char text[kShortestDecimalBufferSize];
+  out->append(text, WriteShortestDecimal(value, text));
 }
 
 // ---- CSV
