@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -39,12 +40,15 @@ void AppendFieldText(bool negative, uint64_t rounded, int last_position, int w, 
     out->append(static_cast<size_t>(w), '*');
     return;
   }
-  out->append(static_cast<size_t>(w - length), ' ');
-  if (sign) out->push_back('-');
-  for (int position = leading; position >= 0; --position) out->push_back(digit_at(position));
-  if (lone_zero) out->push_back('0');
-  out->push_back('.');
-  for (int position = -1; position >= -d; --position) out->push_back(digit_at(position));
+  // The field blank-filled in one step, then its characters in place.
+  const size_t start = out->size();
+  out->resize(start + static_cast<size_t>(w), ' ');
+  char* p = out->data() + start + (w - length);
+  if (sign) *p++ = '-';
+  for (int position = leading; position >= 0; --position) *p++ = digit_at(position);
+  if (lone_zero) *p++ = '0';
+  *p++ = '.';
+  for (int position = -1; position >= -d; --position) *p++ = digit_at(position);
 }
 
 // Exact arithmetic on m x 2^s x 10^t with 128-bit integers, for the floats and fields whose
@@ -87,12 +91,22 @@ bool AppendRealExactly(float value, int w, int d, std::string* out) {
     AppendFieldText(negative, 0, -d, w, d, out);
     return true;
   }
-  int binary_exponent = 0;
-  float fraction = std::frexp(std::fabs(value), &binary_exponent);
-  const auto m = static_cast<uint32_t>(std::ldexp(fraction, 24));
-  const int s = binary_exponent - 24;
-  // The leading digit's power: an estimate from the double, made exact by comparison.
-  int leading = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(value)))));
+  // |value| = m x 2^s, m of 24 bits with the leading one (a subnormal's bits shifted up).
+  const auto bits = std::bit_cast<uint32_t>(value);
+  const auto biased_exponent = static_cast<int>((bits >> 23) & 0xFF);
+  uint32_t m = bits & 0x7FFFFF;
+  int s;
+  if (biased_exponent == 0) {
+    const int shift = std::countl_zero(m) - 8;
+    m <<= shift;
+    s = -149 - shift;
+  } else {
+    m |= 0x800000;
+    s = biased_exponent - 150;
+  }
+  // The leading digit's power: floor(log10(2^(s + 23))) as a first estimate (1233 / 4096 is
+  // about log10(2)), at most one below the truth, made exact by comparison.
+  int leading = ((s + 23) * 1233) >> 12;
   for (int tries = 0;; ++tries) {
     int below = 0, above = 0;
     if (tries > 2 || !CompareWithPowerOfTen(m, s, leading, &below) ||
