@@ -37,9 +37,20 @@ size_t Utf8SequenceLength(std::string_view s) {
   return length;
 }
 
+bool IsAscii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 bool IsValidUtf8(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {  // ASCII, most cells' all: no sequence to read
+      ++i;
+      continue;
+    }
     size_t length = Utf8SequenceLength(s.substr(i));
     if (length == 0) return false;
     i += length;
