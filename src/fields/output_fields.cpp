@@ -24,13 +24,8 @@ std::string RightJustify(std::string text, int w) {
 // columns (w asterisks when it needs more); digits below last_position print as 0.
 void AppendFieldText(bool negative, uint64_t rounded, int last_position, int w, int d,
                      std::string* out) {
-  char digits[20];  // of `rounded`, least significant first
-  int count = 0;
-  for (uint64_t n = rounded; n > 0; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
-  auto digit_at = [&](int position) {
-    int i = position - last_position;
-    return i < 0 || i >= count ? '0' : digits[i];
-  };
+  int count = 0;  // the digits of `rounded`, by comparison: no division
+  for (uint64_t power = 1; count < 20 && rounded >= power; power *= 10) ++count;
   const int leading = last_position + count - 1;  // the power of the leading digit
   // A value that rounds to zero: no sign; a lone 0 only when there are no decimals.
   const bool sign = count > 0 && negative;
@@ -40,15 +35,28 @@ void AppendFieldText(bool negative, uint64_t rounded, int last_position, int w, 
     out->append(static_cast<size_t>(w), '*');
     return;
   }
-  // The field blank-filled in one step, then its characters in place.
+  // The field blank-filled in one step, then its characters in place from the last one back:
+  // the digit at each power, taken off `rounded` from its lowest (0 below last_position and
+  // once `rounded` is used up).
   const size_t start = out->size();
   out->resize(start + static_cast<size_t>(w), ' ');
-  char* p = out->data() + start + (w - length);
-  if (sign) *p++ = '-';
-  for (int position = leading; position >= 0; --position) *p++ = digit_at(position);
-  if (lone_zero) *p++ = '0';
-  *p++ = '.';
-  for (int position = -1; position >= -d; --position) *p++ = digit_at(position);
+  char* p = out->data() + start + w;
+  uint64_t rest = rounded;
+  int position = -d;
+  auto next_digit = [&] {
+    char digit = '0';
+    if (position >= last_position) {
+      digit = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+    ++position;
+    return digit;
+  };
+  while (position < 0) *--p = next_digit();
+  *--p = '.';
+  if (lone_zero) *--p = '0';
+  while (position <= leading) *--p = next_digit();
+  if (sign) *--p = '-';
 }
 
 // Exact arithmetic on m x 2^s x 10^t with 128-bit integers, for the floats and fields whose
