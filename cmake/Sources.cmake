@@ -140,7 +140,7 @@ set(ORIFICE_TEST_SOURCES
 
 # Checks too long for every test run, built but run by hand.
 set(ORIFICE_LONG_CHECK_SOURCES
-  tests/exhaustive/all_floats_check.cpp
+  tests/exhaustive/shortest_decimal_check.cpp
 )
 
 list(TRANSFORM ORIFICE_LIBRARY_SOURCES PREPEND ${ORIFICE_ROOT}/)

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
-// The digits of a double are those of Ryu (Ulf Adams, "Ryu: fast float-to-string conversion",
-// PLDI 2018), the algorithm std::to_chars of libstdc++ runs: the same steps give the same
-// digits, ties and boundaries included. A normal float takes a shorter way to the same digits
-// (below), checked against std::to_chars for every float; a subnormal float takes the
-// double's steps and tables, whose precision covers its narrower significand. The choice of
-// notation and the whole numbers in fixed notation follow libstdc++'s plain format.
+// The digits are those std::to_chars of libstdc++ finds with Ryu (Ulf Adams, "Ryu: fast
+// float-to-string conversion", PLDI 2018): the shortest decimal in the rounding interval, the
+// nearest of them, a tie to the even one. Normal numbers take Schubfach's shorter way to them,
+// subnormal ones Ryu's own steps (a float's with the double's tables, whose precision covers
+// its narrower significand). The choice of notation and the whole numbers in fixed notation
+// follow libstdc++'s plain format.
 
 namespace orifice {
 namespace {
@@ -229,13 +229,14 @@ Decimal Shortest(uint64_t m2, int e2, bool mm_shift) {
   return {output, e10 + removed};
 }
 
-// ---- The shortest digits of a normal float.
+// ---- The shortest digits of a normal float or double.
 //
 // Schubfach (Raffaello Giulietti, "The Schubfach way to render doubles", 2020): one product
 // for each end of the rounding interval and one for the value, at the power of ten that leaves
 // between one and ten units in the interval; then a choice among four candidates instead of
 // Ryu's digit-by-digit loop. The digits are the same (the shortest, the nearest, a tie to the
-// even one); tests/exhaustive/all_floats_check holds it to that for every float.
+// even one): tests/exhaustive/shortest_decimal_check holds it to that for every float and for
+// as many random doubles as one likes. Subnormal numbers take Ryu's way above.
 
 // floor(q log10(2)), floor(q log10(2) + log10(3/4)) and floor(e log2(10)) for the exponents
 // of floats and doubles.
@@ -245,63 +246,88 @@ constexpr int FloorLog10ThreeQuartersPow2(int q) {
 }
 constexpr int FloorLog2Pow10(int e) { return static_cast<int>((int64_t{e} * 913124641741) >> 38); }
 
-constexpr int kFloatPowerMin = -45;  // the powers of ten of the normal floats' candidates
-constexpr int kFloatPowerMax = 31;
+constexpr int kPowerMin = -324;  // the powers of ten of the normal doubles' candidates
+constexpr int kPowerMax = 292;
 
-// 10^-k to 63 bits, rounded up: g1 + 1, where g1 is floor(g / 2^63) and g the 126-bit
-// floor(10^-k × 2^(125 - floor(-k log2(10)))) + 1.
-constexpr std::array<uint64_t, kFloatPowerMax - kFloatPowerMin + 1> kFloatPowersOf10 = [] {
-  std::array<uint64_t, kFloatPowerMax - kFloatPowerMin + 1> table{};
-  for (int k = kFloatPowerMin; k <= kFloatPowerMax; ++k) {
-    const int e = -k;
-    const int shift = 125 - FloorLog2Pow10(e);
-    BigInteger g;
-    if (e >= 0) {  // 5^e × 2^(e + shift), exactly
-      g.limb[(e + shift) / 32] = uint32_t{1} << ((e + shift) % 32);
-      for (int i = 0; i < e; ++i) g.MultiplyBy5();
-    } else {  // floor(2^(e + shift) / 5^-e)
-      g.limb[(e + shift) / 32] = uint32_t{1} << ((e + shift) % 32);
-      for (int i = 0; i < -e; ++i) g.DivideBy5();
-    }
-    const Uint128 g126 = g.BitsFrom(0) + 1;
-    table[k - kFloatPowerMin] = static_cast<uint64_t>(g126 >> 63) + 1;
+// 10^-k to 126 bits, rounded up: floor(10^-k × 2^(125 - floor(-k log2(10)))) + 1.
+constexpr std::array<Uint128, kPowerMax - kPowerMin + 1> kScaledPowersOf10 = [] {
+  std::array<Uint128, kPowerMax - kPowerMin + 1> table{};
+  // k <= 0: 10^-k = 5^e × 2^e for e = -k, an integer.
+  BigInteger power;
+  power.limb[0] = 1;
+  for (int e = 0; e <= -kPowerMin; ++e) {
+    const int twos = e + 125 - FloorLog2Pow10(e);
+    table[-e - kPowerMin] = power.BitsFrom(-twos) + 1;
+    power.MultiplyBy5();
+  }
+  // k > 0: floor(2^twos / 5^k), taken from floor(2^864 / 5^k).
+  constexpr int kTop = 864;
+  BigInteger quotient;
+  quotient.limb[kTop / 32] = uint32_t{1} << (kTop % 32);
+  for (int k = 1; k <= kPowerMax; ++k) {
+    quotient.DivideBy5();
+    const int twos = -k + 125 - FloorLog2Pow10(-k);
+    table[k - kPowerMin] = quotient.BitsFrom(kTop - twos) + 1;
   }
   return table;
 }();
 
-// The high bits of g × cp from bit 95 up, rounded to odd: the lowest bit is set when any
-// bit below is.
-uint64_t RoundToOdd(uint64_t g, uint64_t cp) {
+static_assert(kScaledPowersOf10[0 - kPowerMin] == (Uint128{1} << 125) + 1);
+
+// The products, rounded to odd: the lowest bit is set when any bit below the kept ones is.
+// A float's: g × cp from bit 95 up, with g the leading 63 bits of the power plus one.
+uint64_t FloatRoundToOdd(uint64_t g, uint64_t cp) {
   const auto x1 = static_cast<uint64_t>((Uint128{g} * cp) >> 64);
   return (x1 >> 31) | (((x1 & 0xFFFFFFFFu) + 0xFFFFFFFFu) >> 32);
 }
+// A double's: g × cp from bit 126 up, g = g1 × 2^63 + g0.
+uint64_t DoubleRoundToOdd(Uint128 g, uint64_t cp) {
+  constexpr uint64_t kLow63 = (uint64_t{1} << 63) - 1;
+  const auto g1 = static_cast<uint64_t>(g >> 63);
+  const auto g0 = static_cast<uint64_t>(g) & kLow63;
+  const auto x1 = static_cast<uint64_t>((Uint128{g0} * cp) >> 64);
+  const Uint128 y = Uint128{g1} * cp;
+  const uint64_t z = (static_cast<uint64_t>(y) >> 1) + x1;
+  const uint64_t vbp = static_cast<uint64_t>(y >> 64) + (z >> 63);
+  return vbp | (((z & kLow63) + kLow63) >> 63);
+}
 
-// The shortest decimal of c × 2^q, c of 24 bits with its leading one (a normal float), with
-// trailing zeros left to the caller.
-Decimal NormalFloatShortest(uint32_t c, int q) {
-  // A whole number below 2^24 is its own shortest decimal.
-  if (q < 0 && q > -24) {
-    const uint32_t whole = c >> -q;
+// The shortest decimal of c × 2^q for a normal number, c with its leading one at bit
+// kSignificandBits - 1; trailing zeros are left to the caller.
+template <int kSignificandBits, int kLowestQ>
+Decimal NormalShortest(uint64_t c, int q) {
+  // A whole number below 2^kSignificandBits is its own shortest decimal.
+  if (q < 0 && q > -kSignificandBits) {
+    const uint64_t whole = c >> -q;
     if (whole << -q == c) return {whole, 0};
   }
-  constexpr uint32_t kSmallestC = uint32_t{1} << 23;
+  constexpr uint64_t kSmallestC = uint64_t{1} << (kSignificandBits - 1);
   const uint64_t out = c & 1;  // an odd c: the interval's ends are not in it
-  const uint64_t cb = uint64_t{c} << 2;
+  const uint64_t cb = c << 2;
   const uint64_t cbr = cb + 2;
   uint64_t cbl;
   int k;
-  if (c != kSmallestC || q == -149) {
+  if (c != kSmallestC || q == kLowestQ) {
     cbl = cb - 2;
     k = FloorLog10Pow2(q);
   } else {  // a power of two: the lower neighbour is half as far
     cbl = cb - 1;
     k = FloorLog10ThreeQuartersPow2(q);
   }
-  const int h = q + FloorLog2Pow10(-k) + 33;
-  const uint64_t g = kFloatPowersOf10[k - kFloatPowerMin];
-  const uint64_t vb = RoundToOdd(g, cb << h);
-  const uint64_t vbl = RoundToOdd(g, cbl << h);
-  const uint64_t vbr = RoundToOdd(g, cbr << h);
+  const Uint128 g = kScaledPowersOf10[k - kPowerMin];
+  uint64_t vb, vbl, vbr;
+  if constexpr (kSignificandBits == 24) {
+    const int h = q + FloorLog2Pow10(-k) + 33;
+    const uint64_t g63 = static_cast<uint64_t>(g >> 63) + 1;
+    vb = FloatRoundToOdd(g63, cb << h);
+    vbl = FloatRoundToOdd(g63, cbl << h);
+    vbr = FloatRoundToOdd(g63, cbr << h);
+  } else {
+    const int h = q + FloorLog2Pow10(-k) + 2;
+    vb = DoubleRoundToOdd(g, cb << h);
+    vbl = DoubleRoundToOdd(g, cbl << h);
+    vbr = DoubleRoundToOdd(g, cbr << h);
+  }
 
   // A decimal one digit shorter, when the interval holds one.
   const uint64_t s = vb >> 2;
@@ -356,28 +382,49 @@ int DecimalLength(uint64_t value) {
   return guess + (value >= kPowersOf10[guess] ? 1 : 0);
 }
 
-// The `length` last decimal digits of `value`, leading zeros included, at out[0, length): two
-// at a time, in 32 bits where they fit.
-void WriteDigits(uint64_t value, int length, char* out) {
-  while (length > 8) {
-    const uint64_t high = value / 100000000;
-    auto low = static_cast<uint32_t>(value - high * 100000000);
-    for (char* end = out + length; end > out + length - 8;) {
-      end -= 2;
-      std::memcpy(end, &kTwoDigits[2 * (low % 100)], 2);
-      low /= 100;
-    }
-    value = high;
-    length -= 8;
-  }
-  auto small = static_cast<uint32_t>(value);
-  char* end = out + length;
-  while (end - out >= 2) {
+// The `count` last decimal digits of `value`, leading zeros included, written to end back to
+// end - count, two at a time. Returns where they begin and what is left of `value` above them
+// (by value, not through memory: this is the formatter's innermost loop).
+struct WrittenDigits {
+  char* begin;
+  uint64_t rest;
+};
+WrittenDigits WriteLastDigits(uint64_t value, int count, char* end) {
+  for (; count >= 2; count -= 2) {
     end -= 2;
-    std::memcpy(end, &kTwoDigits[2 * (small % 100)], 2);
-    small /= 100;
+    std::memcpy(end, &kTwoDigits[2 * (value % 100)], 2);
+    value /= 100;
   }
-  if (end > out) *--end = static_cast<char>('0' + small % 10);
+  if (count > 0) {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return {end, value};
+}
+
+// The `length` last decimal digits of `value`, leading zeros included, at out[0, length).
+void WriteDigits(uint64_t value, int length, char* out) { WriteLastDigits(value, length, out + length); }
+
+// The same decimal with the trailing zeros of its digits moved into the exponent, eight, four,
+// two and one at a time.
+Decimal WithoutTrailingZeros(Decimal decimal) {
+  while (decimal.digits % 100000000 == 0) {
+    decimal.digits /= 100000000;
+    decimal.exponent += 8;
+  }
+  if (decimal.digits % 10000 == 0) {
+    decimal.digits /= 10000;
+    decimal.exponent += 4;
+  }
+  if (decimal.digits % 100 == 0) {
+    decimal.digits /= 100;
+    decimal.exponent += 2;
+  }
+  if (decimal.digits % 10 == 0) {
+    decimal.digits /= 10;
+    decimal.exponent += 1;
+  }
+  return decimal;
 }
 
 // A whole number below 10^38 in decimal.
@@ -428,12 +475,8 @@ char* WriteShortest(Bits bits, char* out) {
     e2 = exponent - kBias - kMantissaBits;
   }
   Decimal decimal;
-  if (kMantissaBits == 23 && exponent != 0) {
-    decimal = NormalFloatShortest(static_cast<uint32_t>(m2), e2);
-    while (decimal.digits % 10 == 0) {
-      decimal.digits /= 10;
-      ++decimal.exponent;
-    }
+  if (exponent != 0) {
+    decimal = WithoutTrailingZeros(NormalShortest<kMantissaBits + 1, 1 - kBias - kMantissaBits>(m2, e2));
   } else {
     decimal = Shortest(m2, e2, mantissa != 0 || exponent <= 1);
   }
@@ -478,12 +521,13 @@ char* WriteShortest(Bits bits, char* out) {
     WriteDigits(decimal.digits, length, out);
     return out + length;
   }
-  // The digits, then those after the point one place on (at most 16 of them: a move of a
-  // fixed size, no call).
-  WriteDigits(decimal.digits, length, out);
-  std::memmove(out + whole_digits + 1, out + whole_digits, 16);
-  out[whole_digits] = '.';
-  return out + length + 1;
+  // The digits after the point, the point, then the whole part: each character written once
+  // in its place.
+  char* const end = out + length + 1;
+  const WrittenDigits fraction = WriteLastDigits(decimal.digits, -e10, end);
+  fraction.begin[-1] = '.';
+  WriteDigits(fraction.rest, whole_digits, out);
+  return end;
 }
 
 }  // namespace
