@@ -112,23 +112,13 @@ bool AppendRealExactly(float value, int w, int d, std::string* out) {
     m |= 0x800000;
     s = biased_exponent - 150;
   }
-  // The leading digit's power: floor(log10(2^(s + 23))) as a first estimate (1233 / 4096 is
-  // about log10(2)), at most one below the truth, made exact by comparison.
+  // The leading digit's power: |value| lies in [2^(s + 23), 2^(s + 24)), so it is
+  // floor(log10(2^(s + 23))) or one more (log10(2) < 1), and one comparison decides. The
+  // integer form of that floor (1233 / 4096 is about log10(2)) is exact for every float's s.
   int leading = ((s + 23) * 1233) >> 12;
-  for (int tries = 0;; ++tries) {
-    int below = 0, above = 0;
-    if (tries > 2 || !CompareWithPowerOfTen(m, s, leading, &below) ||
-        !CompareWithPowerOfTen(m, s, leading + 1, &above)) {
-      return false;
-    }
-    if (below < 0) {
-      --leading;
-    } else if (above >= 0) {
-      ++leading;
-    } else {
-      break;
-    }
-  }
+  int above = 0;
+  if (!CompareWithPowerOfTen(m, s, leading + 1, &above)) return false;
+  if (above >= 0) ++leading;
   const int last_position = std::max(-d, leading - (kSignificantDigits - 1));
   // |value| x 10^-p = numerator / denominator.
   U128 numerator, denominator;
