@@ -5,7 +5,8 @@ same bytes measured in the same run (these machines are shared and noisy: read t
   bench/batch_bench.py PROGRAM [PROGRAM...] [CASES]     (default 100000)
 
 Prints cases a second for CSV in and CSV results out, the same with --sheets, each as a ratio
-to cat, and the peak memory of the run for CASES and for ten times as many. Several programs
+to cat, the same from the user time alone, and the peak memory of the run for CASES and for
+ten times as many. Several programs
 (two builds, say) are timed in turns, round after round, so that the machine's load weighs
 on each alike; their ratios to cat and to the first program are then comparable.
 """
@@ -36,18 +37,25 @@ def write_index(path, cases, seed=1):
 
 
 def run_once(command):
+    """The wall time of one run, and the processor time it took in user mode (the program's
+    own work, without the waits of a shared machine and of the disk, the fsync of the results
+    included)."""
     start = time.perf_counter()
-    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return time.perf_counter() - start
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    if status != 0:
+        sys.exit(f"{command}: exit status {status}")
+    return time.perf_counter() - start, usage.ru_utime
 
 
 def timed_in_turns(commands, rounds=5):
-    """The best wall time of each command over `rounds` rounds, the commands run in turn."""
+    """The best wall and user times of each command over `rounds` rounds, the commands run in
+    turn."""
     best = [None] * len(commands)
     for _ in range(rounds):
         for i, command in enumerate(commands):
-            elapsed = run_once(command)
-            best[i] = elapsed if best[i] is None else min(best[i], elapsed)
+            wall, user = run_once(command)
+            best[i] = (wall, user) if best[i] is None else (min(best[i][0], wall), min(best[i][1], user))
     return best
 
 
@@ -75,19 +83,26 @@ def main():
             commands.append([*pin, program, "batch", index, "-o", results])
             commands.append([*pin, program, "batch", index, "-o", results, "--sheets", sheets])
         best = timed_in_turns(commands)
-        cat = best[0]
+        walls = [wall for wall, _ in best]
+        cat = walls[0]
         size = os.path.getsize(index)
         print(f"index: {cases} cases, {size / 1e6:.1f} MB")
         print(f"cat:               {cases / cat:12.0f} cases/s  (baseline)")
         for n, program in enumerate(programs):
-            batch, with_sheets = best[1 + 2 * n], best[2 + 2 * n]
+            batch, with_sheets = walls[1 + 2 * n], walls[2 + 2 * n]
             against = ""
             if n > 0:
-                against = (f"  ({best[1] / batch:.2f} x and {best[2] / with_sheets:.2f} x "
+                against = (f"  ({walls[1] / batch:.2f} x and {walls[2] / with_sheets:.2f} x "
                            f"as fast as the first)")
             print(program + against)
             print(f"  batch, CSV -> CSV: {cases / batch:12.0f} cases/s  {batch / cat:7.1f} x cat")
             print(f"  batch --sheets:    {cases / with_sheets:12.0f} cases/s  {with_sheets / cat:7.1f} x cat")
+            user, user_sheets = best[1 + 2 * n][1], best[2 + 2 * n][1]
+            against = ""
+            if n > 0:
+                against = (f"  ({best[1][1] / user:.2f} x and {best[2][1] / user_sheets:.2f} x "
+                           f"the first)")
+            print(f"  user time alone:   {cases / user:12.0f} and {cases / user_sheets:.0f} cases/s" + against)
         big_index = os.path.join(work, "big.csv")
         write_index(big_index, cases * 10)
         for program in programs:
