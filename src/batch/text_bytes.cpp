@@ -80,6 +80,10 @@ TextEncoding DetectEncoding(std::string_view prefix, bool whole) {
   if (prefix.starts_with(kUtf8Bom)) return TextEncoding::kUtf8;
   size_t i = 0;
   while (i < prefix.size()) {
+    if (static_cast<unsigned char>(prefix[i]) < 0x80) {  // ASCII: no sequence to read
+      ++i;
+      continue;
+    }
     size_t length = Utf8SequenceLength(prefix.substr(i));
     if (length == 0) {
       // A sequence the end of a partial prefix cuts short may be whole in the file: the
