@@ -2,10 +2,13 @@
 """The batch front end timed as a whole on a generated instrument index, against `cat` of the
 same bytes measured in the same run (these machines are shared and noisy: read the ratios).
 
-  bench/batch_bench.py PROGRAM [CASES]     (default 100000)
+  bench/batch_bench.py PROGRAM [PROGRAM...] [CASES]     (default 100000)
 
 Prints cases a second for CSV in and CSV results out, the same with --sheets, each as a ratio
-to cat, and the peak memory of the run for CASES and for ten times as many.
+to cat, the same from the user time alone, and the peak memory of the run for CASES and for
+ten times as many. Several programs
+(two builds, say) are timed in turns, round after round, so that the machine's load weighs
+on each alike; their ratios to cat and to the first program are then comparable.
 """
 import os
 import random
@@ -33,14 +36,26 @@ def write_index(path, cases, seed=1):
                     f"{rng.randint(1, 9)},{rng.randint(1, 9)},{d_pipe},{rng.choice([1000, 2500, 5000])}\n")
 
 
-def timed(command, repeat=5):
-    """The best wall time of `repeat` runs, and the peak resident memory of the last (KiB)."""
-    best = None
-    for _ in range(repeat):
-        start = time.perf_counter()
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        elapsed = time.perf_counter() - start
-        best = elapsed if best is None else min(best, elapsed)
+def run_once(command):
+    """The wall time of one run, and the processor time it took in user mode (the program's
+    own work, without the waits of a shared machine and of the disk, the fsync of the results
+    included)."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    if status != 0:
+        sys.exit(f"{command}: exit status {status}")
+    return time.perf_counter() - start, usage.ru_utime
+
+
+def timed_in_turns(commands, rounds=5):
+    """The best wall and user times of each command over `rounds` rounds, the commands run in
+    turn."""
+    best = [None] * len(commands)
+    for _ in range(rounds):
+        for i, command in enumerate(commands):
+            wall, user = run_once(command)
+            best[i] = (wall, user) if best[i] is None else (min(best[i][0], wall), min(best[i][1], user))
     return best
 
 
@@ -51,8 +66,11 @@ def peak_kib(command):
 
 
 def main():
-    program = os.path.abspath(sys.argv[1])
-    cases = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
+    args = sys.argv[1:]
+    cases = int(args.pop()) if len(args) > 1 and args[-1].isdigit() else 100000
+    programs = [os.path.abspath(p) for p in args]
+    if not programs:
+        sys.exit(__doc__)
     with tempfile.TemporaryDirectory(prefix="orifice-bench-") as work:
         index = os.path.join(work, "index.csv")
         write_index(index, cases)
@@ -60,20 +78,37 @@ def main():
         sheets = os.path.join(work, "sheets.prn")
         # The same run on one core: taskset when it is there.
         pin = ["taskset", "-c", "0"] if subprocess.run(["which", "taskset"], capture_output=True).returncode == 0 else []
-        cat = timed([*pin, "sh", "-c", f"cat {index} > {results}"])
-        batch = timed([*pin, program, "batch", index, "-o", results])
-        with_sheets = timed([*pin, program, "batch", index, "-o", results, "--sheets", sheets])
+        commands = [[*pin, "sh", "-c", f"cat {index} > {results}"]]
+        for program in programs:
+            commands.append([*pin, program, "batch", index, "-o", results])
+            commands.append([*pin, program, "batch", index, "-o", results, "--sheets", sheets])
+        best = timed_in_turns(commands)
+        walls = [wall for wall, _ in best]
+        cat = walls[0]
         size = os.path.getsize(index)
         print(f"index: {cases} cases, {size / 1e6:.1f} MB")
         print(f"cat:               {cases / cat:12.0f} cases/s  (baseline)")
-        print(f"batch, CSV -> CSV: {cases / batch:12.0f} cases/s  {batch / cat:7.1f} x cat")
-        print(f"batch --sheets:    {cases / with_sheets:12.0f} cases/s  {with_sheets / cat:7.1f} x cat")
-        small = peak_kib([program, "batch", index, "-o", results])
+        for n, program in enumerate(programs):
+            batch, with_sheets = walls[1 + 2 * n], walls[2 + 2 * n]
+            against = ""
+            if n > 0:
+                against = (f"  ({walls[1] / batch:.2f} x and {walls[2] / with_sheets:.2f} x "
+                           f"as fast as the first)")
+            print(program + against)
+            print(f"  batch, CSV -> CSV: {cases / batch:12.0f} cases/s  {batch / cat:7.1f} x cat")
+            print(f"  batch --sheets:    {cases / with_sheets:12.0f} cases/s  {with_sheets / cat:7.1f} x cat")
+            user, user_sheets = best[1 + 2 * n][1], best[2 + 2 * n][1]
+            against = ""
+            if n > 0:
+                against = (f"  ({best[1][1] / user:.2f} x and {best[2][1] / user_sheets:.2f} x "
+                           f"the first)")
+            print(f"  user time alone:   {cases / user:12.0f} and {cases / user_sheets:.0f} cases/s" + against)
         big_index = os.path.join(work, "big.csv")
         write_index(big_index, cases * 10)
-        big = peak_kib([program, "batch", big_index, "-o", results])
-        print(f"peak memory: {small} KiB for {cases} cases, {big} KiB for {cases * 10} cases "
-              f"({big / small:.2f} x)")
+        for program in programs:
+            small = peak_kib([program, "batch", index, "-o", results])
+            big = peak_kib([program, "batch", big_index, "-o", results])
+            print(f"peak memory of {program}: {small} KiB for {cases} cases, {big} KiB for {cases * 10} cases ({big / small:.2f} x)")
 
 
 if __name__ == "__main__":

@@ -24,6 +24,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/fields/iso_date.cpp
   src/fields/output_fields.cpp
   src/fields/record_format.cpp
+  src/fields/shortest_decimal.cpp
   # platform
   src/platform/narrow_characters.cpp
   src/platform/output_file.cpp
@@ -117,6 +118,7 @@ set(ORIFICE_TEST_SOURCES
   src/console/io_test.cpp
   src/fields/input_fields_test.cpp
   src/fields/output_fields_test.cpp
+  src/fields/shortest_decimal_test.cpp
   src/flow/condition_entry_test.cpp
   src/flow/data_change_test.cpp
   src/flow/material_list_test.cpp
@@ -159,7 +161,12 @@ set(ORIFICE_PDF_TEST_SOURCES
   src/pdf/transmitter_table_test.cpp
 )
 
+# Checks too long for every test run, built but run by hand.
+set(ORIFICE_LONG_CHECK_SOURCES
+  tests/exhaustive/shortest_decimal_check.cpp
+)
+
 foreach(list LIBRARY POSIX WINDOWS PDF MAIN TEST_SUPPORT SAMPLE_CASE TEST POSIX_TEST WINDOWS_TEST
-             PDF_TEST)
+             PDF_TEST LONG_CHECK)
   list(TRANSFORM ORIFICE_${list}_SOURCES PREPEND ${ORIFICE_ROOT}/)
 endforeach()

@@ -187,27 +187,31 @@ class Builder {
   // A text of the sheet: whole in UTF-8, on the sheet in Shift-JIS cut to 20 bytes.
   bool SheetText(ColumnId id, std::string* utf8, Text20* sheet) {
     if (!Text(id, utf8)) return false;
-    std::string sjis;
-    const std::string name = Name(id);
+    std::string converted;
+    std::string_view sjis;
+    const std::string_view name = ColumnOf(id).name;
     if (encoding_ == CellEncoding::kCp932) {
       sjis = cells_[static_cast<size_t>(id)].text;  // the file's own bytes go to the sheet
+    } else if (IsAscii(*utf8)) {
+      sjis = *utf8;  // the same bytes, and no character Shift-JIS lacks
     } else {
-      sjis = Utf8ToShiftJis(*utf8);
+      converted = Utf8ToShiftJis(*utf8);
+      sjis = converted;
       if (ShiftJisSubstitutes(sjis) > CountOf(*utf8, FromUtf8(u8"〓"))) {
         record_->warnings.push_back(
-            {"not_shift_jis", name,
-             name + " " + QuotedForMessage(*utf8) +
+            {"not_shift_jis", std::string(name),
+             std::string(name) + " " + QuotedForMessage(*utf8) +
                  std::string(FromUtf8(u8" holds characters Shift-JIS cannot hold; the sheet shows 〓 for each"))});
       }
     }
     size_t cut = ShiftJisCutPoint(sjis, kSheetTextBytes);
     if (cut < sjis.size()) {
       record_->warnings.push_back(
-          {"text_cut", name,
-           name + " " + QuotedForMessage(*utf8) + " is " + std::to_string(sjis.size()) +
+          {"text_cut", std::string(name),
+           std::string(name) + " " + QuotedForMessage(*utf8) + " is " + std::to_string(sjis.size()) +
                " bytes in Shift-JIS; the sheet shows the first " + std::to_string(cut)});
     }
-    StoreTextField(std::string_view(sjis).substr(0, cut), sheet);
+    StoreTextField(sjis.substr(0, cut), sheet);
     return true;
   }
 

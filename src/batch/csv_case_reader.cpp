@@ -81,6 +81,7 @@ class CsvCaseReader : public CaseReader {
 
   std::vector<ColumnHeading> header_;
   size_t header_line_ = 0;
+  RecordCells record_cells_;  // the cells of the last row by column, kept for the next one
 };
 
 void CsvCaseReader::RowError(std::string message) {
@@ -223,14 +224,14 @@ CaseReader::Status CsvCaseReader::Next(CaseRecord* record, CaseError* error) {
                                      std::to_string(header_.size())};
     return Status::kError;
   }
-  RecordCells cells;
+  // The header's columns are those of every row: each row sets the same cells again.
   for (size_t i = 0; i < header_.size(); ++i) {
-    RecordCell& cell = CellOf(cells, header_[i].column->id);
+    RecordCell& cell = CellOf(record_cells_, header_[i].column->id);
     cell.present = true;
     cell.unit = header_[i].unit;
     cell.text = std::move(row.cells[i]);
   }
-  return BuildCaseRecord(cells, encoding_, row.line, record, error) ? Status::kRecord : Status::kError;
+  return BuildCaseRecord(record_cells_, encoding_, row.line, record, error) ? Status::kRecord : Status::kError;
 }
 
 }  // namespace

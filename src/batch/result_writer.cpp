@@ -1,12 +1,15 @@
 #include "batch/result_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "fields/shortest_decimal.h"
 #include "materials/material_catalogue.h"
 #include "platform/utf8_transcode.h"
 #include "report/warning_words.h"
@@ -171,43 +174,63 @@ constexpr auto kColumnNames = [] {
 
 
 void AppendNumber(float value, std::string* out) {
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  (void)ec;  // 32 bytes always hold a float
-  out->append(text, end);
+  char text[kShortestDecimalBufferSize];
+  out->append(text, WriteShortestDecimal(value, text));
 }
 
 void AppendReal(double value, std::string* out) {
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  (void)ec;  // 32 bytes always hold a double
-  out->append(text, end);
+  char text[kShortestDecimalBufferSize];
+  out->append(text, WriteShortestDecimal(value, text));
 }
 
 // ---- CSV
 
-void AppendInteger(long value, std::string* out) {
-  char text[24];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-  (void)ec;  // 24 bytes always hold a long
-  out->append(text, end);
-}
+// The bytes of a row, written in place: room is made ahead and a cell's characters go
+// straight into it, instead of one std::string append (a call, a capacity check) a piece.
+class RowBytes {
+ public:
+  void Clear() { size_ = 0; }
+  // Room for `n` more bytes at the end, good until the next call.
+  char* Room(size_t n) {
+    if (bytes_.size() - size_ < n) bytes_.resize(std::max(2 * bytes_.size(), size_ + n));
+    return bytes_.data() + size_;
+  }
+  // The row now ends at `end`, within the room last made.
+  void EndAt(const char* end) { size_ = static_cast<size_t>(end - bytes_.data()); }
+  void Push(char c) {
+    *Room(1) = c;
+    ++size_;
+  }
+  void Append(std::string_view text) {
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    size_ += text.size();
+  }
+  std::string_view view() const { return {bytes_.data(), size_}; }
+
+ private:
+  std::string bytes_;  // its size is the room; the row is the first size_ bytes
+  size_t size_ = 0;
+};
 
 class CsvCells : public CellOut {
  public:
   // `words` is a buffer of the writer's, reused row after row for the warnings cell.
-  CsvCells(std::string* row, std::string* words, CsvEncoding encoding)
+  CsvCells(RowBytes* row, std::string* words, CsvEncoding encoding)
       : row_(row), words_(words), encoding_(encoding) {}
   void Next() {
-    if (cells_++ > 0) row_->push_back(',');
+    if (cells_++ > 0) row_->Push(',');
   }
   void Empty() override {}
   void Number(float value) override {
-    if (std::isfinite(value)) AppendNumber(value, row_);
+    if (std::isfinite(value)) row_->EndAt(WriteShortestDecimal(value, row_->Room(kShortestDecimalBufferSize)));
   }
-  void Integer(long value) override { AppendInteger(value, row_); }
+  void Integer(long value) override {
+    constexpr size_t kLongChars = 24;  // always enough for a long
+    char* room = row_->Room(kLongChars);
+    row_->EndAt(std::to_chars(room, room + kLongChars, value).ptr);
+  }
   void Real(double value) override {
-    if (std::isfinite(value)) AppendReal(value, row_);
+    if (std::isfinite(value)) row_->EndAt(WriteShortestDecimal(value, row_->Room(kShortestDecimalBufferSize)));
   }
   void Text(std::string_view utf8) override {
     if (encoding_ == CsvEncoding::kCp932) {
@@ -249,21 +272,21 @@ class CsvCells : public CellOut {
   // RFC 4180: a cell holding a comma, a quote or a line end is quoted, its quotes doubled.
   void AppendQuoted(std::string_view text) {
     if (!NeedsQuotes(text)) {
-      row_->append(text);
+      row_->Append(text);
       return;
     }
-    row_->push_back('"');
+    row_->Push('"');
     // The text in runs up to and including each quote, every quote then doubled.
     for (size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
-      row_->append(text.substr(0, quote + 1));
-      row_->push_back('"');
+      row_->Append(text.substr(0, quote + 1));
+      row_->Push('"');
       text.remove_prefix(quote + 1);
     }
-    row_->append(text);
-    row_->push_back('"');
+    row_->Append(text);
+    row_->Push('"');
   }
 
-  std::string* row_;
+  RowBytes* row_;
   std::string* words_;
   CsvEncoding encoding_;
   int cells_ = 0;
@@ -273,32 +296,32 @@ class CsvWriter : public ResultWriter {
  public:
   CsvWriter(CsvEncoding encoding, ByteSink* sink) : encoding_(encoding), sink_(sink) {}
   void Begin() override {
-    row_.clear();
-    if (encoding_ == CsvEncoding::kUtf8WithBom) row_ = "\xEF\xBB\xBF";
+    row_.Clear();
+    if (encoding_ == CsvEncoding::kUtf8WithBom) row_.Append("\xEF\xBB\xBF");
     for (size_t i = 0; i < std::size(kColumnNames); ++i) {
-      if (i > 0) row_ += ',';
-      row_ += kColumnNames[i];
+      if (i > 0) row_.Push(',');
+      row_.Append(kColumnNames[i]);
     }
-    row_ += "\r\n";
-    sink_->Append(row_);
+    row_.Append("\r\n");
+    sink_->Append(row_.view());
   }
   void Write(const CaseResult& r) override {
-    row_.clear();
+    row_.Clear();
     CsvCells cells(&row_, &words_, encoding_);
     for (const Column& column : kColumns) {
       cells.Next();
       if (column.result_field && !r.ok) continue;
       column.put(r, cells);
     }
-    row_ += "\r\n";
-    sink_->Append(row_);
+    row_.Append("\r\n");
+    sink_->Append(row_.view());
   }
   void End() override {}
 
  private:
   CsvEncoding encoding_;
   ByteSink* sink_;
-  std::string row_;
+  RowBytes row_;
   std::string words_;
 };
 

@@ -37,9 +37,20 @@ size_t Utf8SequenceLength(std::string_view s) {
   return length;
 }
 
+bool IsAscii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 bool IsValidUtf8(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {  // ASCII, most cells' all: no sequence to read
+      ++i;
+      continue;
+    }
     size_t length = Utf8SequenceLength(s.substr(i));
     if (length == 0) return false;
     i += length;
@@ -69,6 +80,10 @@ TextEncoding DetectEncoding(std::string_view prefix, bool whole) {
   if (prefix.starts_with(kUtf8Bom)) return TextEncoding::kUtf8;
   size_t i = 0;
   while (i < prefix.size()) {
+    if (static_cast<unsigned char>(prefix[i]) < 0x80) {  // ASCII: no sequence to read
+      ++i;
+      continue;
+    }
     size_t length = Utf8SequenceLength(prefix.substr(i));
     if (length == 0) {
       // A sequence the end of a partial prefix cuts short may be whole in the file: the

@@ -19,6 +19,9 @@ size_t Utf8SequenceLength(std::string_view s);
 // True when all of `s` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);
 
+// True when every byte of `s` is ASCII (below 0x80): the same bytes in UTF-8 and in Shift-JIS.
+bool IsAscii(std::string_view s);
+
 // The length of the Shift-JIS character at the start of `s`: 2 for a lead byte followed by a
 // trail byte, else 1 (a lone lead byte at the end counts as one byte).
 size_t ShiftJisCharLength(std::string_view s);

@@ -27,6 +27,26 @@ TEST(Utf8SequenceTest, AcceptsWellFormedSequencesOnly) {
   for (const auto& c : cases) EXPECT_EQ(Utf8SequenceLength(c.bytes), c.length) << testing::PrintToString(c.bytes);
 }
 
+TEST(Utf8TextTest, IsValidWhenEverySequenceIs) {
+  const struct {
+    std::string_view bytes;
+    bool valid, ascii;
+  } cases[] = {
+      {"", true, true},
+      {"FT-101 water, 20 deg", true, true},
+      {"FT-101 \xE3\x82\xB3 A", true, false},     // コ between ASCII
+      {"\xC2\xB0" "C", true, false},              // ° first
+      {"flow meter FT-101 \xE3\x82", false, false},  // cut short after a long ASCII run
+      {"tag \x82\xA0", false, false},              // Shift-JIS あ
+      {"tag \x80 tag", false, false},
+      {"\x7F", true, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(IsAscii(c.bytes), c.ascii) << testing::PrintToString(c.bytes);
+  }
+}
+
 TEST(ShiftJisCutTest, NeverSplitsADoubleByteCharacter) {
   const struct {
     std::string_view sjis;

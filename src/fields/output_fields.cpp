@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -23,13 +24,8 @@ std::string RightJustify(std::string text, int w) {
 // columns (w asterisks when it needs more); digits below last_position print as 0.
 void AppendFieldText(bool negative, uint64_t rounded, int last_position, int w, int d,
                      std::string* out) {
-  char digits[20];  // of `rounded`, least significant first
-  int count = 0;
-  for (uint64_t n = rounded; n > 0; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
-  auto digit_at = [&](int position) {
-    int i = position - last_position;
-    return i < 0 || i >= count ? '0' : digits[i];
-  };
+  int count = 0;  // the digits of `rounded`, by comparison: no division
+  for (uint64_t power = 1; count < 20 && rounded >= power; power *= 10) ++count;
   const int leading = last_position + count - 1;  // the power of the leading digit
   // A value that rounds to zero: no sign; a lone 0 only when there are no decimals.
   const bool sign = count > 0 && negative;
@@ -39,12 +35,28 @@ void AppendFieldText(bool negative, uint64_t rounded, int last_position, int w, 
     out->append(static_cast<size_t>(w), '*');
     return;
   }
-  out->append(static_cast<size_t>(w - length), ' ');
-  if (sign) out->push_back('-');
-  for (int position = leading; position >= 0; --position) out->push_back(digit_at(position));
-  if (lone_zero) out->push_back('0');
-  out->push_back('.');
-  for (int position = -1; position >= -d; --position) out->push_back(digit_at(position));
+  // The field blank-filled in one step, then its characters in place from the last one back:
+  // the digit at each power, taken off `rounded` from its lowest (0 below last_position and
+  // once `rounded` is used up).
+  const size_t start = out->size();
+  out->resize(start + static_cast<size_t>(w), ' ');
+  char* p = out->data() + start + w;
+  uint64_t rest = rounded;
+  int position = -d;
+  auto next_digit = [&] {
+    char digit = '0';
+    if (position >= last_position) {
+      digit = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+    ++position;
+    return digit;
+  };
+  while (position < 0) *--p = next_digit();
+  *--p = '.';
+  if (lone_zero) *--p = '0';
+  while (position <= leading) *--p = next_digit();
+  if (sign) *--p = '-';
 }
 
 // Exact arithmetic on m x 2^s x 10^t with 128-bit integers, for the floats and fields whose
@@ -87,26 +99,26 @@ bool AppendRealExactly(float value, int w, int d, std::string* out) {
     AppendFieldText(negative, 0, -d, w, d, out);
     return true;
   }
-  int binary_exponent = 0;
-  float fraction = std::frexp(std::fabs(value), &binary_exponent);
-  const auto m = static_cast<uint32_t>(std::ldexp(fraction, 24));
-  const int s = binary_exponent - 24;
-  // The leading digit's power: an estimate from the double, made exact by comparison.
-  int leading = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(value)))));
-  for (int tries = 0;; ++tries) {
-    int below = 0, above = 0;
-    if (tries > 2 || !CompareWithPowerOfTen(m, s, leading, &below) ||
-        !CompareWithPowerOfTen(m, s, leading + 1, &above)) {
-      return false;
-    }
-    if (below < 0) {
-      --leading;
-    } else if (above >= 0) {
-      ++leading;
-    } else {
-      break;
-    }
+  // |value| = m x 2^s, m of 24 bits with the leading one (a subnormal's bits shifted up).
+  const auto bits = std::bit_cast<uint32_t>(value);
+  const auto biased_exponent = static_cast<int>((bits >> 23) & 0xFF);
+  uint32_t m = bits & 0x7FFFFF;
+  int s;
+  if (biased_exponent == 0) {
+    const int shift = std::countl_zero(m) - 8;
+    m <<= shift;
+    s = -149 - shift;
+  } else {
+    m |= 0x800000;
+    s = biased_exponent - 150;
   }
+  // The leading digit's power: |value| lies in [2^(s + 23), 2^(s + 24)), so it is
+  // floor(log10(2^(s + 23))) or one more (log10(2) < 1), and one comparison decides. The
+  // integer form of that floor (1233 / 4096 is about log10(2)) is exact for every float's s.
+  int leading = ((s + 23) * 1233) >> 12;
+  int above = 0;
+  if (!CompareWithPowerOfTen(m, s, leading + 1, &above)) return false;
+  if (above >= 0) ++leading;
   const int last_position = std::max(-d, leading - (kSignificantDigits - 1));
   // |value| x 10^-p = numerator / denominator.
   U128 numerator, denominator;

@@ -47,14 +47,14 @@ void FormatRecords(const Layout& layout, std::span<const FieldValue> values, Rec
         pending_blanks += item.width;
         break;
       case LayoutItem::kText:
-        record.append(pending_blanks, ' ');
+        if (pending_blanks > 0) record.append(pending_blanks, ' ');
         pending_blanks = 0;
         AppendLiteral(item, &record);
         break;
       case LayoutItem::kInteger:
       case LayoutItem::kReal:
       case LayoutItem::kAlpha:
-        record.append(pending_blanks, ' ');
+        if (pending_blanks > 0) record.append(pending_blanks, ' ');
         pending_blanks = 0;
         AppendField(item, *next_value++, &record);
         break;

@@ -7,13 +7,15 @@ namespace orifice {
 void PipeMaterialLine(RecordDevice& out, MaterialCode material) {
   const MaterialEntry* entry = FindMaterial(material);
   if (entry == nullptr) return;
-  out.WriteRecords(Layout("' ',6X,'配 管 の 材 質：',13X,A"), {entry->sheet_text});
+  static constexpr Layout kPipeMaterialLine("' ',6X,'配 管 の 材 質：',13X,A");
+  out.WriteRecords(kPipeMaterialLine, {entry->sheet_text});
 }
 
 void OrificeMaterialLine(RecordDevice& out, MaterialCode material) {
   const MaterialEntry* entry = FindMaterial(material);
   if (entry == nullptr) return;
-  out.WriteRecords(Layout("' ',6X,'オリフィス材質：',13X,A"), {entry->sheet_text});
+  static constexpr Layout kPlateMaterialLine("' ',6X,'オリフィス材質：',13X,A");
+  out.WriteRecords(kPlateMaterialLine, {entry->sheet_text});
 }
 
 }  // namespace orifice

@@ -6,7 +6,10 @@
 
 namespace orifice {
 
-void PageEject(RecordDevice& out) { out.WriteRecords(Layout("'1'")); }
+void PageEject(RecordDevice& out) {
+  static constexpr Layout kPageEject("'1'");
+  out.WriteRecords(kPageEject);
+}
 
 void WriteSheetPage(RecordDevice& out, OrificeCase& c) {
   WriteCalculationSheet(out, c);

@@ -1,8 +1,9 @@
 #include "report/warning_words.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
+
+#include "fields/shortest_decimal.h"
 
 namespace orifice {
 namespace {
@@ -43,10 +44,8 @@ void AppendShortestDecimal(float value, std::string* out) {
   } else if (std::isinf(value)) {
     *out += value < 0 ? "-inf" : "inf";
   } else {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    (void)ec;  // 32 bytes always hold a float
-    out->append(text, end);
+    char text[kShortestDecimalBufferSize];
+    out->append(text, WriteShortestDecimal(value, text));
   }
 }
 
@@ -56,10 +55,8 @@ void AppendShortestDecimal(double value, std::string* out) {
   } else if (std::isinf(value)) {
     *out += value < 0 ? "-inf" : "inf";
   } else {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    (void)ec;  // 32 bytes always hold a double
-    out->append(text, end);
+    char text[kShortestDecimalBufferSize];
+    out->append(text, WriteShortestDecimal(value, text));
   }
 }
 

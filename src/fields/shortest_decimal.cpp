@@ -1,0 +1,543 @@
+#include "fields/shortest_decimal.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+// The digits are those std::to_chars of libstdc++ finds with Ryu (Ulf Adams, "Ryu: fast
+// float-to-string conversion", PLDI 2018): the shortest decimal in the rounding interval, the
+// nearest of them, a tie to the even one. Normal numbers take Schubfach's shorter way to them,
+// subnormal ones Ryu's own steps (a float's with the double's tables, whose precision covers
+// its narrower significand). The choice of notation and the whole numbers in fixed notation
+// follow libstdc++'s plain format.
+
+namespace orifice {
+namespace {
+
+using Uint128 = unsigned __int128;
+
+// ---- The powers of five, worked out by the compiler from exact integers.
+
+constexpr int kPow5Bits = 125;         // the leading bits kept of each 5^i
+constexpr int kPow5InverseBits = 125;  // ... and the precision of each 2^j / 5^i
+constexpr int kPow5Count = 326;        // 5^0 .. 5^325: the doubles' negative binary exponents
+constexpr int kPow5InverseCount = 292; // 5^0 .. 5^291 inverted: their positive ones
+
+// The bit length of 5^e (1 for e = 0), for 0 <= e <= 3528.
+constexpr int Pow5Bits(int e) {
+  return static_cast<int>((static_cast<uint32_t>(e) * 1217359) >> 19) + 1;
+}
+// floor(log10(2^e)) for 0 <= e <= 1650.
+constexpr int Log10Pow2(int e) { return static_cast<int>((static_cast<uint32_t>(e) * 78913) >> 18); }
+// floor(log10(5^e)) for 0 <= e <= 2620.
+constexpr int Log10Pow5(int e) { return static_cast<int>((static_cast<uint32_t>(e) * 732923) >> 20); }
+
+// An unsigned integer of 896 bits, the lowest 32 first: room for 5^325 and for 2^864.
+struct BigInteger {
+  static constexpr int kLimbs = 28;
+  uint32_t limb[kLimbs] = {};
+
+  constexpr int BitLength() const {
+    for (int i = kLimbs - 1; i >= 0; --i) {
+      if (limb[i] != 0) return 32 * i + std::bit_width(limb[i]);
+    }
+    return 0;
+  }
+  // The 128 bits from bit `low` up, as an integer; bits below bit 0 are zeros.
+  constexpr Uint128 BitsFrom(int low) const {
+    Uint128 bits = 0;
+    for (int i = low + 127; i >= low; --i) {
+      const bool bit = i >= 0 && i < 32 * kLimbs && ((limb[i / 32] >> (i % 32)) & 1) != 0;
+      bits = (bits << 1) | (bit ? 1 : 0);
+    }
+    return bits;
+  }
+  constexpr void MultiplyBy5() {
+    uint64_t carry = 0;
+    for (uint32_t& l : limb) {
+      const uint64_t product = uint64_t{l} * 5 + carry;
+      l = static_cast<uint32_t>(product);
+      carry = product >> 32;
+    }
+  }
+  // The floor of the quotient.
+  constexpr void DivideBy5() {
+    uint64_t remainder = 0;
+    for (int i = kLimbs - 1; i >= 0; --i) {
+      const uint64_t dividend = (remainder << 32) | limb[i];
+      limb[i] = static_cast<uint32_t>(dividend / 5);
+      remainder = dividend % 5;
+    }
+  }
+};
+
+// 5^i to its leading 125 bits: floor(5^i / 2^(bits(5^i) - 125)).
+constexpr std::array<Uint128, kPow5Count> kPow5 = [] {
+  std::array<Uint128, kPow5Count> table{};
+  BigInteger power;
+  power.limb[0] = 1;
+  for (int i = 0; i < kPow5Count; ++i) {
+    table[i] = power.BitsFrom(power.BitLength() - kPow5Bits);
+    power.MultiplyBy5();
+  }
+  return table;
+}();
+
+// 1 / 5^i to 125 bits, rounded up: floor(2^j / 5^i) + 1 with j = bits(5^i) - 1 + 125. The
+// quotient is that of floor(2^864 / 5^i), itself the floor after i divisions by 5.
+constexpr std::array<Uint128, kPow5InverseCount> kPow5Inverse = [] {
+  constexpr int kTop = 864;
+  std::array<Uint128, kPow5InverseCount> table{};
+  BigInteger quotient;
+  quotient.limb[kTop / 32] = uint32_t{1} << (kTop % 32);
+  for (int i = 0; i < kPow5InverseCount; ++i) {
+    const int j = Pow5Bits(i) - 1 + kPow5InverseBits;
+    table[i] = quotient.BitsFrom(kTop - j) + 1;
+    quotient.DivideBy5();
+  }
+  return table;
+}();
+
+static_assert(kPow5[1] == Uint128{1441151880758558720} << 64);
+static_assert(kPow5Inverse[0] == (Uint128{1} << 125) + 1);
+
+// ---- The shortest digits.
+
+// value = digits × 10^exponent
+struct Decimal {
+  uint64_t digits;
+  int exponent;
+};
+
+// floor(m × factor / 2^shift) for the 125-bit factors above (shift >= 64).
+uint64_t MulShift(uint64_t m, Uint128 factor, int shift) {
+  const Uint128 low = Uint128{m} * static_cast<uint64_t>(factor);
+  const Uint128 high = Uint128{m} * static_cast<uint64_t>(factor >> 64);
+  return static_cast<uint64_t>(((low >> 64) + high) >> (shift - 64));
+}
+
+bool MultipleOfPowerOf5(uint64_t value, int p) {
+  int count = 0;
+  while (value % 5 == 0) {
+    value /= 5;
+    ++count;
+  }
+  return count >= p;
+}
+
+bool MultipleOfPowerOf2(uint64_t value, int p) { return (value & ((uint64_t{1} << p) - 1)) == 0; }
+
+// The shortest decimal in the rounding interval of m2 × 2^e2 (m2 below 2^53), the nearest of
+// them to it. The interval's ends belong to it for an even m2. `mm_shift` is false for a power
+// of two above the smallest normal number, whose lower neighbour is half as far as the upper.
+Decimal Shortest(uint64_t m2, int e2, bool mm_shift) {
+  e2 -= 2;  // two more bits for the interval's ends
+  const bool accept_bounds = (m2 & 1) == 0;
+  const uint64_t mv = 4 * m2;
+  const uint64_t mp = mv + 2;
+  const uint64_t mm = mv - 1 - (mm_shift ? 1 : 0);
+
+  // The value and the interval's ends at a power of ten that keeps about their digits.
+  uint64_t vr, vp, vm;
+  int e10;
+  bool vm_trailing_zeros = false;
+  bool vr_trailing_zeros = false;
+  if (e2 >= 0) {
+    const int q = Log10Pow2(e2) - (e2 > 3 ? 1 : 0);
+    e10 = q;
+    const int shift = -e2 + q + kPow5InverseBits + Pow5Bits(q) - 1;
+    vr = MulShift(mv, kPow5Inverse[q], shift);
+    vp = MulShift(mp, kPow5Inverse[q], shift);
+    vm = MulShift(mm, kPow5Inverse[q], shift);
+    if (q <= 21) {
+      // At most one of mp, mv and mm is a multiple of 5.
+      if (mv % 5 == 0) {
+        vr_trailing_zeros = MultipleOfPowerOf5(mv, q);
+      } else if (accept_bounds) {
+        vm_trailing_zeros = MultipleOfPowerOf5(mm, q);
+      } else {
+        vp -= MultipleOfPowerOf5(mp, q) ? 1 : 0;
+      }
+    }
+  } else {
+    const int q = Log10Pow5(-e2) - (-e2 > 1 ? 1 : 0);
+    e10 = q + e2;
+    const int i = -e2 - q;
+    const int shift = q - (Pow5Bits(i) - kPow5Bits);
+    vr = MulShift(mv, kPow5[i], shift);
+    vp = MulShift(mp, kPow5[i], shift);
+    vm = MulShift(mm, kPow5[i], shift);
+    if (q <= 1) {
+      // mv = 4 × m2 has two trailing zero bits; mm has one when mm_shift, mp always.
+      vr_trailing_zeros = true;
+      if (accept_bounds) {
+        vm_trailing_zeros = mm_shift;
+      } else {
+        --vp;
+      }
+    } else if (q < 63) {
+      vr_trailing_zeros = MultipleOfPowerOf2(mv, q);
+    }
+  }
+
+  // Digits off the end while the interval still holds a shorter decimal.
+  int removed = 0;
+  uint64_t output;
+  if (vm_trailing_zeros || vr_trailing_zeros) {
+    // The rare case: an exact end or an exact value, which decide ties.
+    int last_removed = 0;
+    while (vp / 10 > vm / 10) {
+      vm_trailing_zeros &= vm % 10 == 0;
+      vr_trailing_zeros &= last_removed == 0;
+      last_removed = static_cast<int>(vr % 10);
+      vr /= 10;
+      vp /= 10;
+      vm /= 10;
+      ++removed;
+    }
+    if (vm_trailing_zeros) {
+      while (vm % 10 == 0) {
+        vr_trailing_zeros &= last_removed == 0;
+        last_removed = static_cast<int>(vr % 10);
+        vr /= 10;
+        vp /= 10;
+        vm /= 10;
+        ++removed;
+      }
+    }
+    if (vr_trailing_zeros && last_removed == 5 && vr % 2 == 0) last_removed = 4;  // a tie: even
+    output = vr + ((vr == vm && (!accept_bounds || !vm_trailing_zeros)) || last_removed >= 5 ? 1 : 0);
+  } else {
+    bool round_up = false;
+    if (vp / 100 > vm / 100) {  // two digits at a time, most often
+      round_up = vr % 100 >= 50;
+      vr /= 100;
+      vp /= 100;
+      vm /= 100;
+      removed += 2;
+    }
+    while (vp / 10 > vm / 10) {
+      round_up = vr % 10 >= 5;
+      vr /= 10;
+      vp /= 10;
+      vm /= 10;
+      ++removed;
+    }
+    output = vr + (vr == vm || round_up ? 1 : 0);
+  }
+  return {output, e10 + removed};
+}
+
+// ---- The shortest digits of a normal float or double.
+//
+// Schubfach (Raffaello Giulietti, "The Schubfach way to render doubles", 2020): one product
+// for each end of the rounding interval and one for the value, at the power of ten that leaves
+// between one and ten units in the interval; then a choice among four candidates instead of
+// Ryu's digit-by-digit loop. The digits are the same (the shortest, the nearest, a tie to the
+// even one): tests/exhaustive/shortest_decimal_check holds it to that for every float and for
+// as many random doubles as one likes. Subnormal numbers take Ryu's way above.
+
+// floor(q log10(2)), floor(q log10(2) + log10(3/4)) and floor(e log2(10)) for the exponents
+// of floats and doubles.
+constexpr int FloorLog10Pow2(int q) { return static_cast<int>((int64_t{q} * 661971961083) >> 41); }
+constexpr int FloorLog10ThreeQuartersPow2(int q) {
+  return static_cast<int>((int64_t{q} * 661971961083 - 274743187321) >> 41);
+}
+constexpr int FloorLog2Pow10(int e) { return static_cast<int>((int64_t{e} * 913124641741) >> 38); }
+
+constexpr int kPowerMin = -324;  // the powers of ten of the normal doubles' candidates
+constexpr int kPowerMax = 292;
+
+// 10^-k to 126 bits, rounded up: floor(10^-k × 2^(125 - floor(-k log2(10)))) + 1.
+constexpr std::array<Uint128, kPowerMax - kPowerMin + 1> kScaledPowersOf10 = [] {
+  std::array<Uint128, kPowerMax - kPowerMin + 1> table{};
+  // k <= 0: 10^-k = 5^e × 2^e for e = -k, an integer.
+  BigInteger power;
+  power.limb[0] = 1;
+  for (int e = 0; e <= -kPowerMin; ++e) {
+    const int twos = e + 125 - FloorLog2Pow10(e);
+    table[-e - kPowerMin] = power.BitsFrom(-twos) + 1;
+    power.MultiplyBy5();
+  }
+  // k > 0: floor(2^twos / 5^k), taken from floor(2^864 / 5^k).
+  constexpr int kTop = 864;
+  BigInteger quotient;
+  quotient.limb[kTop / 32] = uint32_t{1} << (kTop % 32);
+  for (int k = 1; k <= kPowerMax; ++k) {
+    quotient.DivideBy5();
+    const int twos = -k + 125 - FloorLog2Pow10(-k);
+    table[k - kPowerMin] = quotient.BitsFrom(kTop - twos) + 1;
+  }
+  return table;
+}();
+
+static_assert(kScaledPowersOf10[0 - kPowerMin] == (Uint128{1} << 125) + 1);
+
+// The products, rounded to odd: the lowest bit is set when any bit below the kept ones is.
+// A float's: g × cp from bit 95 up, with g the leading 63 bits of the power plus one.
+uint64_t FloatRoundToOdd(uint64_t g, uint64_t cp) {
+  const auto x1 = static_cast<uint64_t>((Uint128{g} * cp) >> 64);
+  return (x1 >> 31) | (((x1 & 0xFFFFFFFFu) + 0xFFFFFFFFu) >> 32);
+}
+// A double's: g × cp from bit 126 up, g = g1 × 2^63 + g0.
+uint64_t DoubleRoundToOdd(Uint128 g, uint64_t cp) {
+  constexpr uint64_t kLow63 = (uint64_t{1} << 63) - 1;
+  const auto g1 = static_cast<uint64_t>(g >> 63);
+  const auto g0 = static_cast<uint64_t>(g) & kLow63;
+  const auto x1 = static_cast<uint64_t>((Uint128{g0} * cp) >> 64);
+  const Uint128 y = Uint128{g1} * cp;
+  const uint64_t z = (static_cast<uint64_t>(y) >> 1) + x1;
+  const uint64_t vbp = static_cast<uint64_t>(y >> 64) + (z >> 63);
+  return vbp | (((z & kLow63) + kLow63) >> 63);
+}
+
+// The shortest decimal of c × 2^q for a normal number, c with its leading one at bit
+// kSignificandBits - 1; trailing zeros are left to the caller.
+template <int kSignificandBits, int kLowestQ>
+Decimal NormalShortest(uint64_t c, int q) {
+  // A whole number below 2^kSignificandBits is its own shortest decimal.
+  if (q < 0 && q > -kSignificandBits) {
+    const uint64_t whole = c >> -q;
+    if (whole << -q == c) return {whole, 0};
+  }
+  constexpr uint64_t kSmallestC = uint64_t{1} << (kSignificandBits - 1);
+  const uint64_t out = c & 1;  // an odd c: the interval's ends are not in it
+  const uint64_t cb = c << 2;
+  const uint64_t cbr = cb + 2;
+  uint64_t cbl;
+  int k;
+  if (c != kSmallestC || q == kLowestQ) {
+    cbl = cb - 2;
+    k = FloorLog10Pow2(q);
+  } else {  // a power of two: the lower neighbour is half as far
+    cbl = cb - 1;
+    k = FloorLog10ThreeQuartersPow2(q);
+  }
+  const Uint128 g = kScaledPowersOf10[k - kPowerMin];
+  uint64_t vb, vbl, vbr;
+  if constexpr (kSignificandBits == 24) {
+    const int h = q + FloorLog2Pow10(-k) + 33;
+    const uint64_t g63 = static_cast<uint64_t>(g >> 63) + 1;
+    vb = FloatRoundToOdd(g63, cb << h);
+    vbl = FloatRoundToOdd(g63, cbl << h);
+    vbr = FloatRoundToOdd(g63, cbr << h);
+  } else {
+    const int h = q + FloorLog2Pow10(-k) + 2;
+    vb = DoubleRoundToOdd(g, cb << h);
+    vbl = DoubleRoundToOdd(g, cbl << h);
+    vbr = DoubleRoundToOdd(g, cbr << h);
+  }
+
+  // A decimal one digit shorter, when the interval holds one.
+  const uint64_t s = vb >> 2;
+  if (s >= 100) {
+    const uint64_t sp10 = 10 * (s / 10);
+    const uint64_t tp10 = sp10 + 10;
+    const bool upin = vbl + out <= sp10 << 2;
+    const bool wpin = (tp10 << 2) + out <= vbr;
+    if (upin != wpin) return {upin ? sp10 : tp10, k};
+  }
+  // Else the one of s and s + 1 in the interval, or the nearer when both are.
+  const uint64_t t = s + 1;
+  const bool uin = vbl + out <= s << 2;
+  const bool win = (t << 2) + out <= vbr;
+  if (uin != win) return {uin ? s : t, k};
+  const auto cmp = static_cast<int64_t>(vb - ((s + t) << 1));
+  return {cmp < 0 || (cmp == 0 && (s & 1) == 0) ? s : t, k};
+}
+
+// ---- The characters.
+
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+constexpr uint64_t kPowersOf10[] = {1,
+                                    10,
+                                    100,
+                                    1000,
+                                    10000,
+                                    100000,
+                                    1000000,
+                                    10000000,
+                                    100000000,
+                                    1000000000,
+                                    10000000000,
+                                    100000000000,
+                                    1000000000000,
+                                    10000000000000,
+                                    100000000000000,
+                                    1000000000000000,
+                                    10000000000000000,
+                                    100000000000000000,
+                                    1000000000000000000,
+                                    10000000000000000000u};
+
+// The number of decimal digits of `value` (1 for 0).
+int DecimalLength(uint64_t value) {
+  // log10(2) is about 1233 / 4096: a first guess from the bit length, then one comparison.
+  const int guess = (std::bit_width(value) * 1233) >> 12;
+  return guess + (value >= kPowersOf10[guess] ? 1 : 0);
+}
+
+// The `count` last decimal digits of `value`, leading zeros included, written to end back to
+// end - count, two at a time. Returns where they begin and what is left of `value` above them
+// (by value, not through memory: this is the formatter's innermost loop).
+struct WrittenDigits {
+  char* begin;
+  uint64_t rest;
+};
+WrittenDigits WriteLastDigits(uint64_t value, int count, char* end) {
+  for (; count >= 2; count -= 2) {
+    end -= 2;
+    std::memcpy(end, &kTwoDigits[2 * (value % 100)], 2);
+    value /= 100;
+  }
+  if (count > 0) {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return {end, value};
+}
+
+// The `length` last decimal digits of `value`, leading zeros included, at out[0, length).
+void WriteDigits(uint64_t value, int length, char* out) { WriteLastDigits(value, length, out + length); }
+
+// The same decimal with the trailing zeros of its digits moved into the exponent, eight, four,
+// two and one at a time.
+Decimal WithoutTrailingZeros(Decimal decimal) {
+  while (decimal.digits % 100000000 == 0) {
+    decimal.digits /= 100000000;
+    decimal.exponent += 8;
+  }
+  if (decimal.digits % 10000 == 0) {
+    decimal.digits /= 10000;
+    decimal.exponent += 4;
+  }
+  if (decimal.digits % 100 == 0) {
+    decimal.digits /= 100;
+    decimal.exponent += 2;
+  }
+  if (decimal.digits % 10 == 0) {
+    decimal.digits /= 10;
+    decimal.exponent += 1;
+  }
+  return decimal;
+}
+
+// A whole number below 10^38 in decimal.
+char* WriteInteger(Uint128 value, char* out) {
+  constexpr uint64_t kTenTo19 = kPowersOf10[19];
+  if (value < kTenTo19) {
+    const auto small = static_cast<uint64_t>(value);
+    const int length = DecimalLength(small);
+    WriteDigits(small, length, out);
+    return out + length;
+  }
+  out = WriteInteger(value / kTenTo19, out);
+  WriteDigits(static_cast<uint64_t>(value % kTenTo19), 19, out);
+  return out + 19;
+}
+
+char* WriteText(const char* text, char* out) {
+  const size_t length = std::strlen(text);
+  std::memcpy(out, text, length);
+  return out + length;
+}
+
+template <typename Bits, int kMantissaBits, int kExponentBits>
+char* WriteShortest(Bits bits, char* out) {
+  constexpr int kBias = (1 << (kExponentBits - 1)) - 1;
+  constexpr int kExponentMax = (1 << kExponentBits) - 1;
+  const bool negative = (bits >> (kMantissaBits + kExponentBits)) != 0;
+  const auto mantissa = static_cast<uint64_t>(bits & ((Bits{1} << kMantissaBits) - 1));
+  const auto exponent = static_cast<int>((bits >> kMantissaBits) & kExponentMax);
+  if (exponent == kExponentMax) {
+    if (mantissa != 0) return WriteText(negative ? "-nan" : "nan", out);
+    return WriteText(negative ? "-inf" : "inf", out);
+  }
+  if (negative) *out++ = '-';
+  if (exponent == 0 && mantissa == 0) {
+    *out++ = '0';
+    return out;
+  }
+
+  // value = m2 × 2^e2
+  uint64_t m2;
+  int e2;
+  if (exponent == 0) {
+    m2 = mantissa;
+    e2 = 1 - kBias - kMantissaBits;
+  } else {
+    m2 = (uint64_t{1} << kMantissaBits) | mantissa;
+    e2 = exponent - kBias - kMantissaBits;
+  }
+  Decimal decimal;
+  if (exponent != 0) {
+    decimal = WithoutTrailingZeros(NormalShortest<kMantissaBits + 1, 1 - kBias - kMantissaBits>(m2, e2));
+  } else {
+    decimal = Shortest(m2, e2, mantissa != 0 || exponent <= 1);
+  }
+  const int length = DecimalLength(decimal.digits);
+  const int e10 = decimal.exponent;
+
+  // Fixed unless scientific is shorter ("1e+05", not "100000"); fixed on a tie ("0.001").
+  int lowest_fixed = -(length + 3);
+  int highest_fixed = 5;
+  if (length == 1) {  // scientific has no decimal point then
+    ++lowest_fixed;
+    --highest_fixed;
+  }
+  if (e10 < lowest_fixed || e10 > highest_fixed) {
+    WriteDigits(decimal.digits, length, out + 1);
+    out[0] = out[1];
+    if (length > 1) {
+      out[1] = '.';
+      out += length + 1;
+    } else {
+      out += 1;
+    }
+    int scientific_exponent = e10 + length - 1;
+    *out++ = 'e';
+    *out++ = scientific_exponent < 0 ? '-' : '+';
+    if (scientific_exponent < 0) scientific_exponent = -scientific_exponent;
+    const int exponent_length = scientific_exponent >= 100 ? 3 : 2;
+    WriteDigits(static_cast<uint64_t>(scientific_exponent), exponent_length, out);
+    return out + exponent_length;
+  }
+  if (e10 >= 0) {
+    // A whole number (its rounding interval holds no other): its exact digits, which the
+    // shortest ones followed by zeros may not be ("123456792", not "123456790").
+    const Uint128 whole = e2 >= 0 ? Uint128{m2} << e2 : Uint128{m2 >> -e2};
+    return WriteInteger(whole, out);
+  }
+  const int whole_digits = length + e10;
+  if (whole_digits <= 0) {
+    // At most three zeros after the point: scientific is shorter beyond.
+    std::memcpy(out, "0.000", 5);
+    out += 2 - whole_digits;
+    WriteDigits(decimal.digits, length, out);
+    return out + length;
+  }
+  // The digits after the point, the point, then the whole part: each character written once
+  // in its place.
+  char* const end = out + length + 1;
+  const WrittenDigits fraction = WriteLastDigits(decimal.digits, -e10, end);
+  fraction.begin[-1] = '.';
+  WriteDigits(fraction.rest, whole_digits, out);
+  return end;
+}
+
+}  // namespace
+
+char* WriteShortestDecimal(float value, char* out) {
+  return WriteShortest<uint32_t, 23, 8>(std::bit_cast<uint32_t>(value), out);
+}
+
+char* WriteShortestDecimal(double value, char* out) {
+  return WriteShortest<uint64_t, 52, 11>(std::bit_cast<uint64_t>(value), out);
+}
+
+}  // namespace orifice

@@ -1,0 +1,152 @@
+#include "fields/shortest_decimal.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace orifice {
+namespace {
+
+template <typename T>
+std::string Written(T value) {
+  char text[kShortestDecimalBufferSize];
+  return std::string(text, WriteShortestDecimal(value, text));
+}
+
+template <typename T>
+std::string ByToChars(T value) {
+  char text[64];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// The first differences, not all of them: a wrong rule fails thousands of values.
+template <typename T, typename Bits>
+void ExpectSameAsToChars(Bits bits, int* failures) {
+  const T value = std::bit_cast<T>(bits);
+  const std::string expected = ByToChars(value);
+  if (Written(value) == expected) return;
+  if (++*failures <= 10) {
+    ADD_FAILURE() << "bits " << std::hex << bits << ": " << Written(value) << ", not " << expected;
+  }
+}
+
+template <typename T>
+constexpr T kInf = std::numeric_limits<T>::infinity();
+
+TEST(ShortestDecimalTest, ChoosesFixedOrScientificAsToCharsDoes) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1e4, "10000"},      {1e5, "1e+05"},        {123456.0, "123456"}, {1234567e5, "123456700000"},
+      {1.5e-7, "1.5e-07"}, {0.001, "0.001"},      {1e-4, "1e-04"},     {1e-5, "1e-05"},
+      {0.00012, "0.00012"}, {1.2e-5, "1.2e-05"},  {1e22, "1e+22"},      {5e-324, "5e-324"},
+      {-0.0, "-0"},         {0.0, "0"},           {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {9007199254740993.0, "9007199254740992"},   // 2^53 + 1 is no double
+      {0.1, "0.1"},         {-2.5, "-2.5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Written(c.value), c.text) << c.text;
+    EXPECT_EQ(Written(c.value), ByToChars(c.value)) << c.text;
+  }
+  // A whole float in fixed notation is its exact integer, not the shortest digits and zeros.
+  EXPECT_EQ(Written(123456792.0f), "123456792");
+  EXPECT_EQ(ByToChars(123456792.0f), "123456792");
+}
+
+TEST(ShortestDecimalTest, WritesTheValuesThatAreNoNumber) {
+  EXPECT_EQ(Written(kInf<float>), "inf");
+  EXPECT_EQ(Written(-kInf<double>), "-inf");
+  for (float value : {kInf<float>, -kInf<float>, std::nanf(""), -std::nanf(""), -0.0f}) {
+    EXPECT_EQ(Written(value), ByToChars(value));
+    EXPECT_EQ(Written(double{value}), ByToChars(double{value}));
+  }
+}
+
+TEST(ShortestDecimalTest, FloatEdgesAreThoseOfToChars) {
+  int failures = 0;
+  using Limits = std::numeric_limits<float>;
+  for (float edge : {Limits::denorm_min(), Limits::min(), Limits::max(), Limits::epsilon(),
+                     16777216.0f, 16777218.0f, 1e10f, 3.4e38f, 1e-45f, 0.3f, 2.2f}) {
+    const uint32_t bits = std::bit_cast<uint32_t>(edge);
+    // The neighbours too: the ends of the rounding intervals are where rules differ.
+    for (uint32_t near = bits - 2; near != bits + 3; ++near) {
+      ExpectSameAsToChars<float>(near, &failures);
+      ExpectSameAsToChars<float>(near | 0x80000000u, &failures);
+    }
+  }
+  // Every power of two and of ten the type holds, and their neighbours.
+  for (int e = -149; e <= 127; ++e) {
+    const uint32_t bits = std::bit_cast<uint32_t>(std::ldexp(1.0f, e));
+    for (uint32_t near = bits - 1; near != bits + 2; ++near) ExpectSameAsToChars<float>(near, &failures);
+  }
+  for (int e = -45; e <= 38; ++e) {
+    const uint32_t bits = std::bit_cast<uint32_t>(std::strtof(("1e" + std::to_string(e)).c_str(), nullptr));
+    for (uint32_t near = bits - 1; near != bits + 2; ++near) ExpectSameAsToChars<float>(near, &failures);
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST(ShortestDecimalTest, DoubleEdgesAreThoseOfToChars) {
+  int failures = 0;
+  using Limits = std::numeric_limits<double>;
+  for (double edge : {Limits::denorm_min(), Limits::min(), Limits::max(), Limits::epsilon(),
+                      9007199254740992.0, 1e22, 1e23, 2.2250738585072009e-308, 0.3, 5e-324}) {
+    const uint64_t bits = std::bit_cast<uint64_t>(edge);
+    for (uint64_t near = bits - 2; near != bits + 3; ++near) {
+      ExpectSameAsToChars<double>(near, &failures);
+      ExpectSameAsToChars<double>(near | (uint64_t{1} << 63), &failures);
+    }
+  }
+  for (int e = -1074; e <= 1023; ++e) {
+    const uint64_t bits = std::bit_cast<uint64_t>(std::ldexp(1.0, e));
+    for (uint64_t near = bits - 1; near != bits + 2; ++near) ExpectSameAsToChars<double>(near, &failures);
+  }
+  for (int e = -323; e <= 308; ++e) {
+    const uint64_t bits = std::bit_cast<uint64_t>(std::strtod(("1e" + std::to_string(e)).c_str(), nullptr));
+    for (uint64_t near = bits - 1; near != bits + 2; ++near) ExpectSameAsToChars<double>(near, &failures);
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST(ShortestDecimalTest, RandomFloatsAreThoseOfToChars) {
+  std::mt19937 random(20261221);
+  int failures = 0;
+  // Any bit pattern, then values such as the results hold: a few digits, then arithmetic.
+  for (int i = 0; i < 200000; ++i) ExpectSameAsToChars<float>(static_cast<uint32_t>(random()), &failures);
+  std::uniform_real_distribution<float> exponent(-8.0f, 10.0f);
+  std::uniform_int_distribution<int> digits(1, 9);
+  for (int i = 0; i < 100000; ++i) {
+    const float magnitude = std::pow(10.0f, exponent(random));
+    const float rounded = std::round(magnitude * 1000.0f) / 1000.0f;
+    ExpectSameAsToChars<float>(std::bit_cast<uint32_t>(i % 2 == 0 ? magnitude : rounded), &failures);
+    ExpectSameAsToChars<float>(std::bit_cast<uint32_t>(static_cast<float>(digits(random)) * 0.1f), &failures);
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST(ShortestDecimalTest, RandomDoublesAreThoseOfToChars) {
+  std::mt19937_64 random(20261221);
+  int failures = 0;
+  for (int i = 0; i < 200000; ++i) ExpectSameAsToChars<double>(random(), &failures);
+  std::uniform_real_distribution<double> exponent(-10.0, 22.0);
+  for (int i = 0; i < 100000; ++i) {
+    const double magnitude = std::pow(10.0, exponent(random));
+    ExpectSameAsToChars<double>(std::bit_cast<uint64_t>(magnitude), &failures);
+    // Short decimals and whole numbers: the fixed notation and its exact integers.
+    ExpectSameAsToChars<double>(std::bit_cast<uint64_t>(std::round(magnitude * 100.0) / 100.0), &failures);
+    ExpectSameAsToChars<double>(std::bit_cast<uint64_t>(std::round(magnitude)), &failures);
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+}  // namespace
+}  // namespace orifice
