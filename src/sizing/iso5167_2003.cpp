@@ -166,9 +166,9 @@ Solution2003 SolveBore2003(const Conditions2003& k, double qm, double dp, double
     const double g_slope = -g * s.C / (2 * sum) * slope;
     const double step = g_slope < 0.9 ? (g - beta) / (1 - g_slope) : g - beta;
     const double next = beta + step > 0 && beta + step < 1 ? beta + step : g;
-    // The bore settles when it would change by less than 1e-12 relative. The last step is the
-    // distance to the fixed point to within its square, so it is taken, and C follows it to
-    // first order: the pair is then the fixed point to rounding, not merely within 1e-12.
+    // The bore settles when it would change by less than 1e-12 relative. A Newton step is the
+    // distance to the fixed point to within its square, so the last step is taken and C
+    // follows it to first order: the pair is then the fixed point to rounding.
     if (std::fabs(next - beta) < 1e-12 * std::fabs(beta)) {
       s.C += slope * (next - beta);
       s.beta = next;
