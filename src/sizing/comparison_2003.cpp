@@ -39,7 +39,9 @@ Comparison2003 CompareWith2003(const OrificeCase& c, const std::optional<RatingR
   Result2003 r;
   switch (out.solved) {
     case SolvedQuantity::kBore:
-      s = SolveBore2003(k, qm, dp);
+      // The calculator's C, a few tenths of a percent from the 2003 one, is the first guess:
+      // a pass fewer than from 0.6, on average.
+      s = SolveBore2003(k, qm, dp, c.C);
       r.dt = s.d;
       r.d20 = s.d / expansion;
       r.difference_percent = PercentDifference(r.d20, c.d20);

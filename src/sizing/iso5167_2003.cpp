@@ -43,50 +43,94 @@ bool Settled(double now, double before) {
 
 namespace {
 
-// The 2003 equation prepared for one Reynolds number, as the bore iterates at a fixed ReD:
-// the terms without beta are worked out once, and the powers of beta come from one shared
-// logarithm, x^p = exp(p ln x), instead of a pow() each (pow does a logarithm and an
-// exponential of its own). Each power is then within a few units in the last place of pow's,
-// far inside the iteration's 1e-12; beta^4 and beta^8 are products.
+// The 2003 equation with every fractional power taken from a tenth power of its base: with
+// t = b^0.1 and v = (10^6 / ReD)^0.1, (10^6 b / ReD)^0.7 = (t v)^7, A = 0.019^0.8 (t v)^8,
+// b^3.5 (10^6 / ReD)^0.3 = b^3 sqrt(b) v^3, b^1.3 = b t^3 and M2^1.1 = M2 M2^0.1: three pow()
+// calls where the equation as written has seven, and none for corner taps beyond the two.
+// The powers are products of a correctly rounded tenth power, each within some ten units in
+// the last place of pow()'s own, far inside the iterations' 1e-12. The terms of beta and of
+// ReD are worked out apart, so that an iteration at a fixed ReD (the bore) or at a fixed beta
+// (the flow) works out the other's once.
+const double kA = std::pow(0.019, 0.8);  // A = kA (t v)^8
+
+struct ReynoldsPowers {
+  explicit ReynoldsPowers(double ReD) {
+    const double v = std::pow(1e6 / ReD, 0.1);
+    const double v2 = v * v, v4 = v2 * v2;
+    v3 = v2 * v;
+    v7 = v4 * v3;
+    v8 = v4 * v4;
+  }
+  double v3, v7, v8;  // (10^6 / ReD)^0.3, ^0.7, ^0.8
+};
+
+struct BetaPowers {
+  BetaPowers(double beta, double L2) : b(beta) {
+    const double t = std::pow(beta, 0.1);
+    const double t2 = t * t, t4 = t2 * t2;
+    t3 = t2 * t;
+    t7 = t4 * t3;
+    t8 = t4 * t4;
+    b2 = beta * beta;
+    b4 = b2 * b2;
+    b35 = b2 * beta * std::sqrt(beta);
+    b13 = beta * t3;
+    M2 = 2 * L2 / (1 - beta);
+    // M2^1.1: 0 for corner taps (M2 = 0; NaN at beta 1, as M2 is), NaN where M2 is negative,
+    // as pow() has it.
+    M2_11 = L2 == 0 ? M2 * 0 : M2 * std::pow(M2, 0.1);
+  }
+  double b, t3, t7, t8;  // beta, beta^0.3, ^0.7, ^0.8
+  double b2, b4, b35, b13;
+  double M2, M2_11;
+};
+
 class Coefficient2003 {
  public:
-  Coefficient2003(TapType taps, double ReD, double D)
-      : t_(LengthsFor(taps, D)), D_(D),
-        log_a_(std::log(19000 / ReD)), log_b_(std::log(1e6 / ReD)),
-        reynolds_(std::exp(0.3 * log_b_)),
-        upstream_(0.043 + 0.080 * std::exp(-10 * t_.L1) - 0.123 * std::exp(-7 * t_.L1)) {}
+  Coefficient2003(TapType taps, double D)
+      : t_(LengthsFor(taps, D)),
+        upstream_(0.043 + 0.080 * std::exp(-10 * t_.L1) - 0.123 * std::exp(-7 * t_.L1)),
+        small_pipe_(D < 71.12 ? 2.8 - D / 25.4 : 0) {}
 
-  double At(double beta) const {
-    const double log_beta = std::log(beta);
-    const double A = std::exp(0.8 * (log_beta + log_a_));  // (19000 b / ReD)^0.8
-    const double M2 = 2 * t_.L2 / (1 - beta);
-    const double b2 = beta * beta;
-    const double b4 = b2 * b2;
-    // M2^1.1, 0 for corner taps (M2 = 0).
-    const double M2_11 = M2 > 0 ? std::exp(1.1 * std::log(M2)) : std::pow(M2, 1.1);
-    double C = 0.5961 + 0.0261 * b2 - 0.216 * (b4 * b4) +
-               0.000521 * std::exp(0.7 * (log_beta + log_b_)) +
-               (0.0188 + 0.0063 * A) * std::exp(3.5 * log_beta) * reynolds_ +
-               upstream_ * (1 - 0.11 * A) * b4 / (1 - b4) -
-               0.031 * (M2 - 0.8 * M2_11) * std::exp(1.3 * log_beta);
+  double L2() const { return t_.L2; }
+
+  // C at beta and ReD; with `slope`, also dC/dbeta at this ReD, for the bore's Newton steps
+  // (its precision sets their speed, not the solution).
+  double At(const BetaPowers& p, const ReynoldsPowers& r, double* slope = nullptr) const {
+    const double b = p.b;
+    const double y7 = p.t7 * r.v7;       // (10^6 b / ReD)^0.7
+    const double A = kA * (p.t8 * r.v8);  // (19000 b / ReD)^0.8
+    const double reynolds = p.b35 * r.v3;  // b^3.5 (10^6 / ReD)^0.3
+    const double ratio = p.b4 / (1 - p.b4);
+    const double taps = p.M2 - 0.8 * p.M2_11;
+    double C = 0.5961 + 0.0261 * p.b2 - 0.216 * (p.b4 * p.b4) + 0.000521 * y7 +
+               (0.0188 + 0.0063 * A) * reynolds + upstream_ * (1 - 0.11 * A) * ratio -
+               0.031 * taps * p.b13;
     // The small-pipe term of pipes under 2.8 in.
-    if (D_ < 71.12) C += 0.011 * (0.75 - beta) * (2.8 - D_ / 25.4);
+    if (small_pipe_ != 0) C += 0.011 * (0.75 - b) * small_pipe_;
+    if (slope) {
+      // Each power x^n of beta contributes n x^n / beta; M2 and M2^1.1 go as (1 - b)^-1.
+      *slope = 0.0522 * b +
+               (-1.728 * (p.b4 * p.b4) + 0.0003647 * y7 +
+                (0.0063 * 0.8 * A + 3.5 * (0.0188 + 0.0063 * A)) * reynolds +
+                upstream_ * (-0.088 * A * ratio + (1 - 0.11 * A) * 4 * ratio / (1 - p.b4)) -
+                0.031 * 1.3 * taps * p.b13) / b -
+               0.031 * (p.M2 - 0.88 * p.M2_11) / (1 - b) * p.b13 - 0.011 * small_pipe_;
+    }
     return C;
   }
 
  private:
   TapLengths t_;
-  double D_;
-  double log_a_;     // ln(19000 / ReD)
-  double log_b_;     // ln(10^6 / ReD)
-  double reynolds_;  // (10^6 / ReD)^0.3
-  double upstream_;  // 0.043 + 0.080 e^(-10 L1) - 0.123 e^(-7 L1)
+  double upstream_;    // 0.043 + 0.080 e^(-10 L1) - 0.123 e^(-7 L1)
+  double small_pipe_;  // 2.8 - D / 25.4 under 71.12 mm, else 0
 };
 
 }  // namespace
 
 double DischargeCoefficient2003(TapType taps, double beta, double ReD, double D) {
-  return Coefficient2003(taps, ReD, D).At(beta);
+  const Coefficient2003 coefficient(taps, D);
+  return coefficient.At(BetaPowers(beta, coefficient.L2()), ReynoldsPowers(ReD));
 }
 
 double PipeReynolds2003(double qm, double mu, double D) { return 4 * qm / (kPi * mu * D * 1e-3); }
@@ -95,29 +139,46 @@ double MassFlow2003(double C, double beta, double d, double dp, double rho) {
   return C / std::sqrt(1 - std::pow(beta, 4)) * BoreFactor(d, dp, rho);
 }
 
-Solution2003 SolveBore2003(const Conditions2003& k, double qm, double dp) {
+Solution2003 SolveBore2003(const Conditions2003& k, double qm, double dp, double first_C) {
   Solution2003 s;
   s.qm = qm;
   s.dp = dp;
   s.ReD = PipeReynolds2003(qm, k.mu, k.D);
-  // C beta^2 / sqrt(1 - beta^4) = X; for a fixed C, beta^2 = X / sqrt(C^2 + X^2) exactly.
+  // C beta^2 / sqrt(1 - beta^4) = X; for a fixed C, beta^2 = X / sqrt(C^2 + X^2) = g(beta)^2
+  // exactly, and the bore is the fixed point beta = g(beta).
   const double X = qm / BoreFactor(k.D, dp, k.rho);
-  const Coefficient2003 coefficient(k.taps, s.ReD, k.D);
-  s.C = 0.6;
+  const double X2 = X * X;
+  const Coefficient2003 coefficient(k.taps, k.D);
+  const ReynoldsPowers reynolds(s.ReD);
+  if (!(first_C > 0 && first_C < 1)) first_C = 0.6;
+  double beta = std::sqrt(X / std::sqrt(first_C * first_C + X2));
   for (s.iterations = 1; s.iterations <= kMaxIterations2003; ++s.iterations) {
-    const double before = s.beta;
-    s.beta = std::sqrt(X / std::sqrt(s.C * s.C + X * X));
-    s.d = s.beta * k.D;
-    s.C = coefficient.At(s.beta);
+    double slope;
+    s.beta = beta;
+    s.d = beta * k.D;
+    s.C = coefficient.At(BetaPowers(beta, coefficient.L2()), reynolds, &slope);
     if (!Finite(s)) break;
-    if (Settled(s.beta, before)) {
-      s.converged = true;
+    const double sum = s.C * s.C + X2;
+    const double g = std::sqrt(X / std::sqrt(sum));
+    // Newton's step on beta - g(beta) = 0, g' = dg/dC C' with dg/dC = -g C / (2 (C^2 + X^2)).
+    // Where g' comes near 1 or is not a number the plain step g - beta is taken instead, and
+    // wherever a step leaves 0 < beta < 1; the plain iteration is what the step improves on.
+    const double g_slope = -g * s.C / (2 * sum) * slope;
+    const double step = g_slope < 0.9 ? (g - beta) / (1 - g_slope) : g - beta;
+    const double next = beta + step > 0 && beta + step < 1 ? beta + step : g;
+    // The bore settles when it would change by less than 1e-12 relative. A Newton step is the
+    // distance to the fixed point to within its square, so the last step is taken and C
+    // follows it to first order: the pair is then the fixed point to rounding.
+    if (std::fabs(next - beta) < 1e-12 * std::fabs(beta)) {
+      s.C += slope * (next - beta);
+      s.beta = next;
+      s.d = next * k.D;
+      s.converged = Finite(s);
       break;
     }
+    beta = next;
   }
   s.iterations = std::min(s.iterations, kMaxIterations2003);
-  // The last C belongs to the last beta; beta solves the equation with the C before it, which
-  // differs from it by less than the tolerance once settled.
   s.E = 1 / std::sqrt(1 - std::pow(s.beta, 4));
   return s;
 }
@@ -129,12 +190,14 @@ Solution2003 SolveFlow2003(const Conditions2003& k, double d, double dp) {
   s.beta = d / k.D;
   s.E = 1 / std::sqrt(1 - std::pow(s.beta, 4));
   const double bore = BoreFactor(d, dp, k.rho);
+  const Coefficient2003 coefficient(k.taps, k.D);
+  const BetaPowers powers(s.beta, coefficient.L2());
   s.C = 0.6;
   s.qm = s.C * s.E * bore;
   for (s.iterations = 1; s.iterations <= kMaxIterations2003; ++s.iterations) {
     const double before = s.qm;
     s.ReD = PipeReynolds2003(s.qm, k.mu, k.D);
-    s.C = DischargeCoefficient2003(k.taps, s.beta, s.ReD, k.D);
+    s.C = coefficient.At(powers, ReynoldsPowers(s.ReD));
     s.qm = s.C * s.E * bore;
     if (!Finite(s) || !(s.beta > 0 && s.beta < 1)) break;
     if (Settled(s.qm, before)) {

@@ -52,10 +52,15 @@ struct Solution2003 {
 // The most passes of either iteration below.
 inline constexpr int kMaxIterations2003 = 100;
 
-// The bore that passes qm at dp. ReD follows from qm and D alone; beta^2 = X / sqrt(C^2 + X^2)
-// with X = qm / (pi / 4 D^2 sqrt(2 dp rho)) is iterated from C = 0.6 until the bore changes
-// by less than 1e-12 relative.
-Solution2003 SolveBore2003(const Conditions2003& k, double qm, double dp);
+// The bore that passes qm at dp. ReD follows from qm and D alone; the bore is the fixed point
+// of beta = g(beta), g^2 = X / sqrt(C(beta)^2 + X^2) with X = qm / (pi / 4 D^2 sqrt(2 dp rho)),
+// found by Newton's steps on beta - g(beta) from the beta of `first_C` (0.6 where it is not
+// between 0 and 1) until a step is less than 1e-12 relative; that last step is taken, and C
+// follows it to first order, so beta and C are the fixed point to some units in the last
+// place, in three to six passes. The plain iteration beta <- g(beta) finds the same point
+// within its 1e-12 in several times the passes, and not at all where g' nears -1 or falls
+// below (D and D/2 or flange taps far above beta 0.75), where the Newton steps converge.
+Solution2003 SolveBore2003(const Conditions2003& k, double qm, double dp, double first_C = 0.6);
 
 // The flow through the bore d (mm, at the operating temperature) at dp: qm -> ReD -> C -> qm
 // from C = 0.6 until the flow changes by less than 1e-12 relative.

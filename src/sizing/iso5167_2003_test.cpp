@@ -102,6 +102,91 @@ TEST(Solve2003Test, InputsWithoutASolutionAreReportedAndBounded) {
   EXPECT_LE(nan.iterations, kMaxIterations2003);
 }
 
+// The bore by the plain fixed-point iteration beta <- g(beta), g^2 = X / sqrt(C^2 + X^2), from
+// C = 0.6 until beta changes by less than 1e-12 relative: what the Newton steps improve on.
+Solution2003 PlainBore2003(const Conditions2003& k, double qm, double dp) {
+  Solution2003 s;
+  s.ReD = PipeReynolds2003(qm, k.mu, k.D);
+  const double X = qm / (std::numbers::pi / 4 * (k.D * 1e-3) * (k.D * 1e-3) *
+                         std::sqrt(2 * dp * k.rho));
+  s.C = 0.6;
+  for (s.iterations = 1; s.iterations <= kMaxIterations2003; ++s.iterations) {
+    const double before = s.beta;
+    s.beta = std::sqrt(X / std::sqrt(s.C * s.C + X * X));
+    s.C = DischargeCoefficient2003(k.taps, s.beta, s.ReD, k.D);
+    if (!std::isfinite(s.C)) break;
+    if (std::fabs(s.beta - before) < 1e-12 * s.beta) {
+      s.converged = true;
+      break;
+    }
+  }
+  return s;
+}
+
+// The flow and differential pressure at which `beta` is the 2003 bore of the pipe k.D at ReD.
+struct BoreProblem {
+  double qm, dp;
+};
+BoreProblem ProblemFor(const Conditions2003& k, double beta, double ReD) {
+  const double Dm = k.D * 1e-3;
+  const double qm = ReD * std::numbers::pi * k.mu * Dm / 4;
+  const double C = DischargeCoefficient2003(k.taps, beta, ReD, k.D);
+  const double X = C * beta * beta / std::sqrt(1 - std::pow(beta, 4));
+  const double root = qm / (X * std::numbers::pi / 4 * Dm * Dm);  // sqrt(2 dp rho)
+  return {qm, root * root / (2 * k.rho)};
+}
+
+TEST(Solve2003Test, NewtonStepsFindThePlainIterationsBore) {
+  const double first_Cs[] = {0.6, 0.45, 0.75, NAN, -1};  // the last two fall back to 0.6
+  for (TapType taps : {kCornerTaps, kDAndDHalfTaps, kFlangeTaps}) {
+    for (double D : {50.0, 65.0, 102.3, 304.7, 1000.0}) {
+      const Conditions2003 k{taps, D, 998, 1e-3};
+      for (double beta : {0.1, 0.2, 0.3, 0.4, 0.5, 0.56, 0.6, 0.65, 0.7, 0.75}) {
+        for (double ReD : {5e3, 1e4, 3e4, 1e5, 1e6, 1e7, 1e8}) {
+          const BoreProblem p = ProblemFor(k, beta, ReD);
+          const Solution2003 plain = PlainBore2003(k, p.qm, p.dp);
+          ASSERT_TRUE(plain.converged) << taps << " " << D << " " << beta << " " << ReD;
+          for (double first_C : first_Cs) {
+            const Solution2003 s = SolveBore2003(k, p.qm, p.dp, first_C);
+            ASSERT_TRUE(s.converged) << taps << " " << D << " " << beta << " " << ReD;
+            EXPECT_NEAR(s.beta / plain.beta, 1, 1e-12)
+                << taps << " " << D << " " << beta << " " << ReD << " " << first_C;
+            EXPECT_NEAR(s.C / plain.C, 1, 1e-12);
+            EXPECT_NEAR(s.beta / beta, 1, 1e-12);
+            EXPECT_LE(s.iterations, 6);
+            EXPECT_LE(s.iterations, plain.iterations);
+            EXPECT_EQ(s.d, s.beta * D);
+            // C belongs to beta, to rounding.
+            EXPECT_NEAR(s.C / DischargeCoefficient2003(taps, s.beta, s.ReD, D), 1, 1e-15);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(Solve2003Test, NewtonStepsConvergeWhereThePlainIterationOscillates) {
+  // Far above beta 0.75 C rises so steeply with beta that g' comes near -1 at the bore, or
+  // below: the plain iteration swings about it and runs out of passes, the Newton steps find
+  // it (D and D/2 taps above beta 0.96, flange taps above 0.975, in this pipe).
+  const struct {
+    TapType taps;
+    double beta;
+  } cases[] = {{kDAndDHalfTaps, 0.965}, {kDAndDHalfTaps, 0.97}, {kDAndDHalfTaps, 0.98},
+               {kFlangeTaps, 0.98}, {kFlangeTaps, 0.985}};
+  for (const auto& [taps, beta] : cases) {
+    const Conditions2003 k{taps, 150, 900, 1e-3};
+    {
+      const BoreProblem p = ProblemFor(k, beta, 2e5);
+      EXPECT_FALSE(PlainBore2003(k, p.qm, p.dp).converged) << taps << " " << beta;
+      const Solution2003 s = SolveBore2003(k, p.qm, p.dp);
+      ASSERT_TRUE(s.converged) << taps << " " << beta;
+      EXPECT_NEAR(s.beta / beta, 1, 1e-12);
+      EXPECT_NEAR(MassFlow2003(s.C, s.beta, s.d, p.dp, k.rho) / p.qm, 1, 1e-11);
+    }
+  }
+}
+
 TEST(Limits2003Test, EachLimitAtItsEdges) {
   struct Case {
     TapType taps;
