@@ -30,6 +30,13 @@ double BoreFactor(double d, double dp, double rho) {
   return kPi / 4 * dm * dm * std::sqrt(2 * dp * rho);
 }
 
+// beta^4 as two products: exact rounding steps the same on every system, where pow() is not
+// (the Windows C runtime's differs from glibc's in the last bit a quarter of the time).
+double FourthPower(double beta) {
+  const double b2 = beta * beta;
+  return b2 * b2;
+}
+
 bool Finite(const Solution2003& s) {
   return std::isfinite(s.C) && std::isfinite(s.beta) && std::isfinite(s.d) &&
          std::isfinite(s.qm) && std::isfinite(s.dp) && std::isfinite(s.ReD);
@@ -136,7 +143,7 @@ double DischargeCoefficient2003(TapType taps, double beta, double ReD, double D)
 double PipeReynolds2003(double qm, double mu, double D) { return 4 * qm / (kPi * mu * D * 1e-3); }
 
 double MassFlow2003(double C, double beta, double d, double dp, double rho) {
-  return C / std::sqrt(1 - std::pow(beta, 4)) * BoreFactor(d, dp, rho);
+  return C / std::sqrt(1 - FourthPower(beta)) * BoreFactor(d, dp, rho);
 }
 
 Solution2003 SolveBore2003(const Conditions2003& k, double qm, double dp, double first_C) {
@@ -179,7 +186,7 @@ Solution2003 SolveBore2003(const Conditions2003& k, double qm, double dp, double
     beta = next;
   }
   s.iterations = std::min(s.iterations, kMaxIterations2003);
-  s.E = 1 / std::sqrt(1 - std::pow(s.beta, 4));
+  s.E = 1 / std::sqrt(1 - FourthPower(s.beta));
   return s;
 }
 
@@ -188,7 +195,7 @@ Solution2003 SolveFlow2003(const Conditions2003& k, double d, double dp) {
   s.d = d;
   s.dp = dp;
   s.beta = d / k.D;
-  s.E = 1 / std::sqrt(1 - std::pow(s.beta, 4));
+  s.E = 1 / std::sqrt(1 - FourthPower(s.beta));
   const double bore = BoreFactor(d, dp, k.rho);
   const Coefficient2003 coefficient(k.taps, k.D);
   const BetaPowers powers(s.beta, coefficient.L2());
@@ -214,7 +221,7 @@ Solution2003 SolveDifferentialPressure2003(const Conditions2003& k, double d, do
   s.d = d;
   s.qm = qm;
   s.beta = d / k.D;
-  s.E = 1 / std::sqrt(1 - std::pow(s.beta, 4));
+  s.E = 1 / std::sqrt(1 - FourthPower(s.beta));
   s.ReD = PipeReynolds2003(qm, k.mu, k.D);
   s.C = DischargeCoefficient2003(k.taps, s.beta, s.ReD, k.D);
   // qm = C E pi/4 d^2 sqrt(2 dp rho)  =>  dp = (qm / (C E pi/4 d^2))^2 / (2 rho).
