@@ -4,38 +4,8 @@ namespace orifice {
 namespace {
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-bool IsShiftJisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool IsShiftJisTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 }  // namespace
-
-size_t Utf8SequenceLength(std::string_view s) {
-  if (s.empty()) return 0;
-  unsigned char b0 = static_cast<unsigned char>(s[0]);
-  if (b0 < 0x80) return 1;
-  size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    if (b0 == 0xE0) low = 0xA0;   // no overlong forms
-    if (b0 == 0xED) high = 0x9F;  // no surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    if (b0 == 0xF0) low = 0x90;
-    if (b0 == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (s.size() < length) return 0;
-  unsigned char b1 = static_cast<unsigned char>(s[1]);
-  if (b1 < low || b1 > high) return 0;
-  for (size_t i = 2; i < length; ++i) {
-    if (!IsContinuation(static_cast<unsigned char>(s[i]))) return 0;
-  }
-  return length;
-}
 
 bool IsAscii(std::string_view s) {
   for (char c : s) {
@@ -56,14 +26,6 @@ bool IsValidUtf8(std::string_view s) {
     i += length;
   }
   return true;
-}
-
-size_t ShiftJisCharLength(std::string_view s) {
-  if (s.size() >= 2 && IsShiftJisLead(static_cast<unsigned char>(s[0])) &&
-      IsShiftJisTrail(static_cast<unsigned char>(s[1]))) {
-    return 2;
-  }
-  return s.empty() ? 0 : 1;
 }
 
 size_t ShiftJisCutPoint(std::string_view s, size_t max_bytes) {

@@ -1,30 +1,21 @@
-// The byte rules of the two encodings a case file may be in: UTF-8 sequences, Shift-JIS
-// (CP932) characters, and how the encoding of a file is told from its first bytes.
+// The byte rules of the two encodings a case file may be in (the sequences themselves are
+// platform/encoding_bytes'): valid texts, cuts, and how the encoding of a file is told from
+// its first bytes.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
 #include "batch/case_reader.h"
+#include "platform/encoding_bytes.h"
 
 namespace orifice {
-
-// The UTF-8 byte order mark.
-inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-// The length of the well-formed UTF-8 sequence at the start of `s` (1 to 4: no overlong
-// forms, no surrogates, nothing above U+10FFFF), or 0 when `s` does not begin with one.
-size_t Utf8SequenceLength(std::string_view s);
 
 // True when all of `s` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);
 
 // True when every byte of `s` is ASCII (below 0x80): the same bytes in UTF-8 and in Shift-JIS.
 bool IsAscii(std::string_view s);
-
-// The length of the Shift-JIS character at the start of `s`: 2 for a lead byte followed by a
-// trail byte, else 1 (a lone lead byte at the end counts as one byte).
-size_t ShiftJisCharLength(std::string_view s);
 
 // The longest prefix of Shift-JIS `s` that ends on a character boundary and holds at most
 // `max_bytes` bytes.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pdf/pdf_writer.h"
+#include "platform/encoding_bytes.h"
 #include "platform/utf8_transcode.h"
 
 namespace orifice {
@@ -38,16 +39,6 @@ constexpr double kTablePitch = 9;
 constexpr double kBlockGap = 12;
 constexpr double kCurveHeight = 120;
 
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
-// The bytes of the Shift-JIS character at `i` of `line`: two for a lead and trail byte.
-size_t CharacterLength(std::string_view line, size_t i) {
-  return IsLead(static_cast<unsigned char>(line[i])) && i + 1 < line.size() &&
-                 IsTrail(static_cast<unsigned char>(line[i + 1]))
-             ? 2
-             : 1;
-}
 
 // A piece of a printed line set in one go: characters of one width (one column each, or
 // two), starting in `column` (from 0).
@@ -68,10 +59,10 @@ std::vector<Run> SplitRuns(std::string_view line) {
       continue;
     }
     size_t start = i;
-    bool wide = CharacterLength(line, i) == 2;
+    bool wide = ShiftJisCharLength(std::string_view(line).substr(i)) == 2;
     size_t end = i;  // the end of the last character that is not a blank
     while (i < line.size()) {
-      size_t length = CharacterLength(line, i);
+      size_t length = ShiftJisCharLength(std::string_view(line).substr(i));
       if ((length == 2) != wide) break;
       if (line[i] == ' ') {
         if (i + 1 >= line.size() || line[i + 1] == ' ') break;
@@ -312,7 +303,7 @@ void PageDrawer::Impl::Sheet(cairo_t* cr, const std::vector<std::string>& lines,
         continue;
       }
       for (size_t i = 0; i < run.sjis.size();) {
-        size_t length = CharacterLength(run.sjis, i);
+        size_t length = ShiftJisCharLength(std::string_view(run.sjis).substr(i));
         std::string character =
             ShiftJisToUtf8(run.sjis.substr(i, length), ShiftJisDecoder::Columns::kPlain);
         double glyph = text.Shape(character).width;

@@ -2,13 +2,12 @@
 
 #include "console/record_device.h"
 #include "platform/byte_sink.h"
+#include "platform/encoding_bytes.h"
 #include "report/sheet_page.h"
 
 namespace orifice {
 namespace {
 
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 bool HasInk(const std::string& line) { return line.find_first_not_of(' ') != std::string::npos; }
 
@@ -74,7 +73,7 @@ std::vector<std::vector<std::string>> PrintedPages(std::string_view sjis) {
       case '\b': printer.Backspace(); break;
       case '\t': printer.Tab(); break;
       default:
-        if (IsLead(b) && i + 1 < sjis.size() && IsTrail(static_cast<unsigned char>(sjis[i + 1]))) {
+        if (IsShiftJisLead(b) && i + 1 < sjis.size() && IsShiftJisTrail(static_cast<unsigned char>(sjis[i + 1]))) {
           printer.Strike(sjis.substr(i, 2));
           ++i;
         } else {

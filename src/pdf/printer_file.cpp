@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "pdf/printed_lines.h"
+#include "platform/encoding_bytes.h"
 #include "platform/utf8_transcode.h"
 
 namespace orifice {
@@ -11,40 +12,9 @@ namespace {
 bool IsTextControl(unsigned char b) {
   return b == '\b' || b == '\t' || b == '\n' || b == '\f' || b == '\r';
 }
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool StartsWithByteOrderMark(std::string_view bytes) {
-  return bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-}
-
-// The length of the well-formed UTF-8 sequence at the start of `s`, 0 when there is none.
-size_t Utf8SequenceLength(std::string_view s) {
-  unsigned char b0 = static_cast<unsigned char>(s[0]);
-  size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (b0 < 0x80) return 1;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    if (b0 == 0xE0) low = 0xA0;   // overlong
-    if (b0 == 0xED) high = 0x9F;  // surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    if (b0 == 0xF0) low = 0x90;   // overlong
-    if (b0 == 0xF4) high = 0x8F;  // above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (s.size() < length) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    unsigned char b = static_cast<unsigned char>(s[k]);
-    if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 0;
-  }
-  return length;
+  return bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom;
 }
 
 std::string Describe(const char* what, std::string_view bytes, size_t offset) {
@@ -59,19 +29,19 @@ std::string Describe(const char* what, std::string_view bytes, size_t offset) {
 TextCheck CheckShiftJisText(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) {
     unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (IsLead(b) && i + 1 < bytes.size() && IsTrail(static_cast<unsigned char>(bytes[i + 1]))) {
+    if (IsShiftJisLead(b) && i + 1 < bytes.size() && IsShiftJisTrail(static_cast<unsigned char>(bytes[i + 1]))) {
       ++i;
       continue;
     }
     bool text = (b >= 0x20 && b < 0x7F) || IsTextControl(b) || (b >= 0xA1 && b <= 0xDF) ||
-                IsLead(b);
+                IsShiftJisLead(b);
     if (!text) return {false, i};
   }
   return {};
 }
 
 TextCheck CheckUtf8Text(std::string_view bytes) {
-  size_t i = StartsWithByteOrderMark(bytes) ? kByteOrderMark.size() : 0;
+  size_t i = StartsWithByteOrderMark(bytes) ? kUtf8Bom.size() : 0;
   while (i < bytes.size()) {
     unsigned char b = static_cast<unsigned char>(bytes[i]);
     if ((b < 0x20 && !IsTextControl(b)) || b == 0x7F) return {false, i};
@@ -87,7 +57,7 @@ TextCheck CheckUtf8Text(std::string_view bytes) {
 }
 
 std::string Utf8PrinterTextToShiftJis(std::string_view utf8) {
-  if (StartsWithByteOrderMark(utf8)) utf8.remove_prefix(kByteOrderMark.size());
+  if (StartsWithByteOrderMark(utf8)) utf8.remove_prefix(kUtf8Bom.size());
   std::string sjis;
   size_t i = 0;
   while (i < utf8.size()) {

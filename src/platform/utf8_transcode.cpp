@@ -2,43 +2,14 @@
 
 #include <cstdint>
 
+#include "platform/encoding_bytes.h"
 #include "platform/narrow_characters.h"
 #include "platform/shift_jis_mapping.h"
 
 namespace orifice {
 namespace {
 
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 bool IsHalfWidthKatakana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
-
-// The length of the well-formed UTF-8 sequence at the start of `s`, or 0 when it is
-// malformed; *skip is then the length of its maximal well-formed prefix (at least 1).
-size_t SequenceLength(std::string_view s, size_t* skip) {
-  auto b = static_cast<unsigned char>(s[0]);
-  size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
-  if (b >= 0xC2 && b <= 0xDF) {
-    length = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    length = 3;
-    if (b == 0xE0) low = 0xA0;   // no overlong forms
-    if (b == 0xED) high = 0x9F;  // no surrogates
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    length = 4;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  }
-  *skip = 1;
-  if (length == 0) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if (i >= s.size()) return 0;
-    auto c = static_cast<unsigned char>(s[i]);
-    if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return 0;
-    *skip = i + 1;
-  }
-  return length;
-}
 
 }  // namespace
 
@@ -61,7 +32,7 @@ void ShiftJisDecoder::Decode(std::string_view sjis, std::string* utf8) {
     if (lead_ != 0) {
       unsigned char lead = lead_;
       lead_ = 0;
-      if (IsTrail(b)) {
+      if (IsShiftJisTrail(b)) {
         DecodePair(lead, b, utf8);
         continue;
       }
@@ -69,7 +40,7 @@ void ShiftJisDecoder::Decode(std::string_view sjis, std::string* utf8) {
     }
     if (b < 0x80) {
       utf8->push_back(ch);
-    } else if (IsLead(b)) {
+    } else if (IsShiftJisLead(b)) {
       lead_ = b;
     } else if (!IsHalfWidthKatakana(b) || !MapShiftJisCharacter(std::string_view(&ch, 1), utf8)) {
       utf8->push_back('?');
@@ -100,7 +71,7 @@ std::string Utf8ToShiftJis(std::string_view utf8) {
       continue;
     }
     size_t skip = 1;
-    size_t length = SequenceLength(utf8.substr(pos), &skip);
+    size_t length = Utf8SequenceLength(utf8.substr(pos), &skip);
     if (length == 0 || !MapUnicodeCharacter(utf8.substr(pos, length), &sjis)) {
       sjis.append(kShiftJisSubstitute);
       pos += length == 0 ? skip : length;
