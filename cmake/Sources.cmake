@@ -26,6 +26,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/fields/record_format.cpp
   src/fields/shortest_decimal.cpp
   # platform
+  src/platform/descriptor_io.cpp
   src/platform/encoding_bytes.cpp
   src/platform/narrow_characters.cpp
   src/platform/output_file.cpp

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+#include "platform/descriptor_io.h"
+
 namespace orifice {
 namespace {
 
@@ -27,11 +29,7 @@ int MakeTemporary(std::string* path) {
   return fd;
 }
 void MakeReadable(int) {}  // a new file already has the usual permissions
-int WriteSome(int fd, const char* data, size_t size) {
-  return ::_write(fd, data, static_cast<unsigned>(size));
-}
 int SyncFile(int fd) { return ::_commit(fd); }
-int CloseFile(int fd) { return ::_close(fd); }
 int RemoveFile(const char* path) { return ::_unlink(path); }
 // rename() on Windows fails when the name exists; MoveFileEx replaces it in one step.
 int RenameOver(const char* from, const char* to) {
@@ -48,9 +46,7 @@ void MakeReadable(int fd) {
   umask(mask);
   fchmod(fd, 0666 & ~mask);
 }
-ssize_t WriteSome(int fd, const char* data, size_t size) { return ::write(fd, data, size); }
 int SyncFile(int fd) { return ::fsync(fd); }
-int CloseFile(int fd) { return ::close(fd); }
 int RemoveFile(const char* path) { return ::unlink(path); }
 int RenameOver(const char* from, const char* to) { return ::rename(from, to); }
 #endif
@@ -90,7 +86,7 @@ std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path, std::str
 }
 
 OutputFile::~OutputFile() {
-  if (owns_fd_ && fd_ >= 0) CloseFile(fd_);
+  if (owns_fd_ && fd_ >= 0) CloseDescriptor(fd_);
   if (!committed_ && !temp_path_.empty()) RemoveFile(temp_path_.c_str());
 }
 
@@ -101,15 +97,7 @@ void OutputFile::Append(std::string_view bytes) {
 }
 
 void OutputFile::Flush() {
-  std::string_view rest = buffer_;
-  while (!rest.empty() && error_number_ == 0) {
-    auto n = WriteSome(fd_, rest.data(), rest.size());
-    if (n < 0) {
-      if (errno != EINTR) error_number_ = errno;
-      continue;
-    }
-    rest.remove_prefix(static_cast<size_t>(n));
-  }
+  if (error_number_ == 0) WriteAll(fd_, buffer_, &error_number_);
   buffer_.clear();
 }
 
@@ -117,7 +105,7 @@ bool OutputFile::Commit(std::string* error) {
   Flush();
   if (error_number_ == 0 && !temp_path_.empty() && SyncFile(fd_) != 0) error_number_ = errno;
   if (owns_fd_) {
-    if (CloseFile(fd_) != 0 && error_number_ == 0) error_number_ = errno;
+    if (CloseDescriptor(fd_) != 0 && error_number_ == 0) error_number_ = errno;
     fd_ = -1;
   }
   if (error_number_ != 0) {

@@ -10,23 +10,12 @@
 
 #include <string_view>
 
+#include "platform/descriptor_io.h"
+
 extern char** environ;
 
 namespace orifice {
 namespace {
-
-bool WriteAll(int fd, std::string_view bytes, int* error_number) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      *error_number = errno;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 // Starts /bin/sh -c command_line with its standard input from `stdin_fd` (or inherited when
 // -1). Returns the child's pid, or -1.
@@ -59,31 +48,6 @@ void Wait(pid_t pid) {
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
 }
-
-class FilePrinter : public PrinterPort {
- public:
-  FilePrinter(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  ~FilePrinter() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool Write(std::string_view bytes, std::string* error) override {
-    int error_number = 0;
-    if (WriteAll(fd_, bytes, &error_number)) return true;
-    *error = name_ + ": " + strerror(error_number);
-    return false;
-  }
-  bool Close(std::string* error) override {
-    int rc = ::close(fd_);
-    fd_ = -1;
-    if (rc == 0) return true;
-    *error = name_ + ": " + strerror(errno);
-    return false;
-  }
-
- private:
-  int fd_;
-  std::string name_;
-};
 
 class CommandPrinter : public PrinterPort {
  public:
@@ -123,29 +87,17 @@ class PosixEnv : public Env {
   ~PosixEnv() override { Flush(); }
 
   LineStatus ReadLine(InputLine* line) override {
-    line->bytes.clear();
-    line->last_byte = 0;
-    bool any = false;
-    bool pending_cr = false;  // a CR that belongs to the line end if LF follows
-    while (true) {
-      char c;
-      // One byte at a time: nothing past the line end is taken from a pipe, so a command run
-      // from a pause reads the rest of the input.
-      ssize_t n = ::read(0, &c, 1);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return LineStatus::kError;
-      }
-      if (n == 0) break;
-      any = true;
-      if (c == '\n') return LineStatus::kLine;
-      if (pending_cr) Keep(line, '\r');
-      pending_cr = c == '\r';
-      if (!pending_cr) Keep(line, c);
-    }
-    if (!any) return LineStatus::kEnd;
-    if (pending_cr) Keep(line, '\r');
-    return LineStatus::kLine;
+    // One byte at a time: nothing past the line end is taken from a pipe, so a command run
+    // from a pause reads the rest of the input.
+    return ReadLineFrom(
+        [](char* c) {
+          while (true) {
+            ssize_t n = ::read(0, c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            return n < 0 ? -1 : static_cast<int>(n);
+          }
+        },
+        line);
   }
 
   void Write(std::string_view bytes) override {
@@ -189,7 +141,7 @@ class PosixEnv : public Env {
       *error = printer_ + ": " + strerror(errno);
       return nullptr;
     }
-    return std::make_unique<FilePrinter>(fd, printer_);
+    return NewDescriptorPrinter(fd, printer_);
   }
 
   std::string PrinterName() const override { return printer_; }
@@ -201,11 +153,6 @@ class PosixEnv : public Env {
   }
 
  private:
-  static void Keep(InputLine* line, char c) {
-    if (line->bytes.size() < InputLine::kMaxKeptBytes) line->bytes.push_back(c);
-    line->last_byte = c;
-  }
-
   std::string printer_;
   std::string buffer_;
   bool lost_ = false;

@@ -10,6 +10,7 @@
 
 #include <string_view>
 
+#include "platform/descriptor_io.h"
 #include "platform/utf8_transcode.h"
 
 namespace orifice {
@@ -18,19 +19,6 @@ namespace {
 constexpr std::string_view kEraseDisplay = "\x1b[2J";
 constexpr std::string_view kCursorHome = "\x1b[H";
 constexpr UINT kShiftJisCodePage = 932;
-
-bool WriteAll(int fd, std::string_view bytes, int* error_number) {
-  while (!bytes.empty()) {
-    int n = ::_write(fd, bytes.data(), static_cast<unsigned>(bytes.size()));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      *error_number = errno;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 bool IsConsole(DWORD which) {
   DWORD mode = 0;
@@ -49,31 +37,6 @@ std::wstring Wide(std::string_view bytes, UINT code_page) {
   }
   return wide;
 }
-
-class FilePrinter : public PrinterPort {
- public:
-  FilePrinter(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  ~FilePrinter() override {
-    if (fd_ >= 0) ::_close(fd_);
-  }
-  bool Write(std::string_view bytes, std::string* error) override {
-    int error_number = 0;
-    if (WriteAll(fd_, bytes, &error_number)) return true;
-    *error = name_ + ": " + strerror(error_number);
-    return false;
-  }
-  bool Close(std::string* error) override {
-    int rc = ::_close(fd_);
-    fd_ = -1;
-    if (rc == 0) return true;
-    *error = name_ + ": " + strerror(errno);
-    return false;
-  }
-
- private:
-  int fd_;
-  std::string name_;
-};
 
 // "|command": the command's standard input, through cmd.exe (_popen).
 class CommandPrinter : public PrinterPort {
@@ -130,24 +93,7 @@ class WindowsEnv : public Env {
   }
 
   LineStatus ReadLine(InputLine* line) override {
-    line->bytes.clear();
-    line->last_byte = 0;
-    bool any = false;
-    bool pending_cr = false;  // a CR that belongs to the line end if LF follows
-    while (true) {
-      char c;
-      int got = NextByte(&c);
-      if (got < 0) return LineStatus::kError;
-      if (got == 0) break;
-      any = true;
-      if (c == '\n') return LineStatus::kLine;
-      if (pending_cr) Keep(line, '\r');
-      pending_cr = c == '\r';
-      if (!pending_cr) Keep(line, c);
-    }
-    if (!any) return LineStatus::kEnd;
-    if (pending_cr) Keep(line, '\r');
-    return LineStatus::kLine;
+    return ReadLineFrom([this](char* c) { return NextByte(c); }, line);
   }
 
   void Write(std::string_view bytes) override {
@@ -189,7 +135,7 @@ class WindowsEnv : public Env {
       *error = printer_ + ": " + strerror(errno);
       return nullptr;
     }
-    return std::make_unique<FilePrinter>(fd, printer_);
+    return NewDescriptorPrinter(fd, printer_);
   }
 
   std::string PrinterName() const override { return printer_; }
@@ -205,11 +151,6 @@ class WindowsEnv : public Env {
   }
 
  private:
-  static void Keep(InputLine* line, char c) {
-    if (line->bytes.size() < InputLine::kMaxKeptBytes) line->bytes.push_back(c);
-    line->last_byte = c;
-  }
-
   // The next input byte: 1 with *c, 0 at the end of the input, -1 when it cannot be read.
   int NextByte(char* c) {
     if (!console_in_) {
