@@ -37,6 +37,9 @@ double FourthPower(double beta) {
   return b2 * b2;
 }
 
+// The velocity-of-approach factor E = 1 / sqrt(1 - beta^4).
+double VelocityOfApproach(double beta) { return 1 / std::sqrt(1 - FourthPower(beta)); }
+
 bool Finite(const Solution2003& s) {
   return std::isfinite(s.C) && std::isfinite(s.beta) && std::isfinite(s.d) &&
          std::isfinite(s.qm) && std::isfinite(s.dp) && std::isfinite(s.ReD);
@@ -186,7 +189,7 @@ Solution2003 SolveBore2003(const Conditions2003& k, double qm, double dp, double
     beta = next;
   }
   s.iterations = std::min(s.iterations, kMaxIterations2003);
-  s.E = 1 / std::sqrt(1 - FourthPower(s.beta));
+  s.E = VelocityOfApproach(s.beta);
   return s;
 }
 
@@ -195,7 +198,7 @@ Solution2003 SolveFlow2003(const Conditions2003& k, double d, double dp) {
   s.d = d;
   s.dp = dp;
   s.beta = d / k.D;
-  s.E = 1 / std::sqrt(1 - FourthPower(s.beta));
+  s.E = VelocityOfApproach(s.beta);
   const double bore = BoreFactor(d, dp, k.rho);
   const Coefficient2003 coefficient(k.taps, k.D);
   const BetaPowers powers(s.beta, coefficient.L2());
@@ -221,7 +224,7 @@ Solution2003 SolveDifferentialPressure2003(const Conditions2003& k, double d, do
   s.d = d;
   s.qm = qm;
   s.beta = d / k.D;
-  s.E = 1 / std::sqrt(1 - FourthPower(s.beta));
+  s.E = VelocityOfApproach(s.beta);
   s.ReD = PipeReynolds2003(qm, k.mu, k.D);
   s.C = DischargeCoefficient2003(k.taps, s.beta, s.ReD, k.D);
   // qm = C E pi/4 d^2 sqrt(2 dp rho)  =>  dp = (qm / (C E pi/4 d^2))^2 / (2 rho).

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The Windows program against the Linux program on a generated instrument index of every
-tap type, material and unit mix: the calculation sheets byte for byte, and every result
+"""The Windows program against the Linux program on the benchmark's generated instrument
+index (every tap type and material): the calculation sheets byte for byte, and every result
 field of the calculator's own the same text. The ISO 5167-2:2003 comparison is left out,
 since each system's double-precision exp and log may differ in the last bit.
 
@@ -10,28 +10,13 @@ Exits 77 (skipped) when the Linux program has not been built.
 import csv
 import io
 import os
-import random
 import subprocess
 import sys
 import tempfile
 
-HEADER = ("tag,serial,fluid,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,"
-          "plate_material,d_pipe,dp\n")
-
-
-def write_index(path, cases, seed=7):
-    rng = random.Random(seed)
-    with open(path, "w") as f:
-        f.write(HEADER)
-        for i in range(cases):
-            d_pipe = rng.choice([27.2, 52.7, 77.9, 102.3, 151.0, 202.7, 254.5, 304.7, 590.0])
-            q_max = round(rng.uniform(0.2, 3.5) * d_pipe * d_pipe / 100, 3)
-            f.write(f"FT-{i:05d},J-{i % 97:03d},WATER,{i % 4 + 1},{q_max},"
-                    f"{round(q_max * rng.uniform(0.3, 1.1), 3)},{round(rng.uniform(600, 1100), 1)},"
-                    f"{rng.choice([1000, 998.2, 850])},{rng.randint(-40, 400)},"
-                    f"{round(rng.uniform(0, 30), 2)},{round(rng.uniform(0.1, 50), 3)},"
-                    f"{rng.randint(1, 9)},{rng.randint(1, 9)},{d_pipe},"
-                    f"{rng.choice([250, 1000, 2500, 5000, 10000])}\n")
+# The benchmark's generated index: all four tap types, every material, a spread of sizes.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
+from batch_bench import write_index  # noqa: E402
 
 
 def run(command, work):
