@@ -1,6 +1,8 @@
 #include "sizing/discharge_coefficient.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace orifice {
 namespace {
@@ -77,8 +79,11 @@ void DischargeCoefficient(TapType ITAP, float Dt, float AB2, float REDav, Orific
   // R does not change between passes, so neither does R^0.75: formed once, the same bits as
   // the original's five times.
   const LD R0_75 = PowerThreeQuarters(R);
-  // Five passes, no convergence test: the original never varies the count.
+  // Five passes, no convergence test: the original never varies the count. A pass is a
+  // function of the C it starts from alone, so once a pass gives back the very bits of its C
+  // every later pass repeats it exactly, and the passes left are skipped.
   for (int pass = 0; pass < 5; ++pass) {
+    const float start = c.C;
     const LD m = AB2 / sqrtl(static_cast<LD>(c.C) * c.C + A2);
     c.BETA2 = static_cast<float>(m);
     const LD root = sqrtl(m);
@@ -87,6 +92,7 @@ void DischargeCoefficient(TapType ITAP, float Dt, float AB2, float REDav, Orific
     c.C = at.C;
     c.E = at.E;
     c.ALPHA = at.ALPHA;
+    if (std::bit_cast<uint32_t>(at.C) == std::bit_cast<uint32_t>(start)) break;
   }
 }
 

@@ -1,6 +1,8 @@
 #include "sizing/vena_contracta.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace orifice {
 namespace {
@@ -68,13 +70,18 @@ void VenaContractaCoefficient(float REDav, float Dt, float AB2, OrificeCase& c) 
   c.BETA2 = static_cast<float>(m);
   c.BETA = static_cast<float>(sqrtl(m));
   const PassConstants k = PassConstantsFor(REDav, Dt);
-  // Ten passes, no convergence test, as the original runs them.
+  // Ten passes, no convergence test, as the original runs them. A pass is a function of the
+  // BETA and BETA2 it starts from alone, so once a pass gives back their very bits every later
+  // pass repeats it exactly, and the passes left are skipped.
   for (int pass = 0; pass < 10; ++pass) {
+    const uint32_t start_beta = std::bit_cast<uint32_t>(c.BETA);
+    const uint32_t start_beta2 = std::bit_cast<uint32_t>(c.BETA2);
     const LD alpha = FlowCoefficient(k, Dt, c.BETA, c.BETA2);
     c.ALPHA = static_cast<float>(alpha);
     m = AB2 / alpha;
     c.BETA2 = static_cast<float>(m);
     c.BETA = static_cast<float>(sqrtl(m));
+    if (std::bit_cast<uint32_t>(c.BETA) == start_beta && std::bit_cast<uint32_t>(c.BETA2) == start_beta2) break;
   }
 }
 
