@@ -92,6 +92,12 @@ OutputFile::~OutputFile() {
 
 void OutputFile::Append(std::string_view bytes) {
   if (error_number_ != 0) return;
+  if (bytes.size() >= kBufferBytes) {
+    // A block as large as the buffer goes out as it is, after what is buffered: no copy.
+    if (!buffer_.empty()) Flush();
+    if (error_number_ == 0) WriteAll(fd_, bytes, &error_number_);
+    return;
+  }
   buffer_.append(bytes);
   if (buffer_.size() >= kBufferBytes) Flush();
 }
