@@ -189,40 +189,32 @@ void AppendReal(double value, std::string* out) {
 
 // ---- CSV
 
-// The bytes of the rows not yet sent, written in place: room is made ahead and a cell's
-// characters go straight into it, instead of one std::string append (a call, a capacity
-// check) a piece.
+// The bytes of the rows not yet sent. Cells are written at a cursor with room made ahead,
+// instead of one std::string append (a call, a capacity check) a piece.
 class RowBytes {
  public:
-  void Clear() { size_ = 0; }
-  size_t size() const { return size_; }
-  // Room for `n` more bytes at the end, good until the next call.
-  char* Room(size_t n) {
-    if (bytes_.size() - size_ < n) Grow(n);
-    return bytes_.data() + size_;
+  char* begin() { return bytes_.data(); }
+  // `at`, a cursor in the bytes, with room for `n` bytes from it: the bytes may move.
+  char* Room(char* at, size_t n) {
+    if (static_cast<size_t>(bytes_.data() + bytes_.size() - at) < n) at = Grow(at, n);
+    return at;
   }
-  // The bytes now end at `end`, within the room last made.
-  void EndAt(const char* end) { size_ = static_cast<size_t>(end - bytes_.data()); }
-  // The bytes now end at `size`, no further than they do.
-  void CutTo(size_t size) { size_ = size; }
-  char* data() { return bytes_.data(); }
-  void Push(char c) {
-    *Room(1) = c;
-    ++size_;
-  }
-  void Append(std::string_view text) {
-    std::memcpy(Room(text.size()), text.data(), text.size());
-    size_ += text.size();
-  }
-  std::string_view view() const { return {bytes_.data(), size_}; }
 
  private:
   // Out of line, so that Room is small enough to be inlined in every cell.
-  [[gnu::noinline]] void Grow(size_t n) { bytes_.resize(std::max(2 * bytes_.size(), size_ + n)); }
+  [[gnu::noinline]] char* Grow(char* at, size_t n) {
+    const size_t used = static_cast<size_t>(at - bytes_.data());
+    bytes_.resize(std::max(2 * bytes_.size(), used + n));
+    return bytes_.data() + used;
+  }
 
-  std::string bytes_;  // its size is the room; the rows are the first size_ bytes
-  size_t size_ = 0;
+  std::string bytes_;  // its size is the room
 };
+
+// The room of any cell that is no text, with its comma: a number, a long, a fixed word.
+constexpr size_t kCellRoom = kShortestDecimalBufferSize + 1;
+// The room of every cell of a row as if none were a text.
+constexpr size_t kRowRoom = std::tuple_size_v<decltype(kColumns)> * kCellRoom;
 
 // The bytes that make a CSV cell quoted: comma, quote, carriage return, line feed.
 constexpr auto kQuoteBytes = [] {
@@ -238,58 +230,61 @@ bool NeedsQuotes(std::string_view text) {
   return false;
 }
 
-// Every cell is written with the comma that follows it; the row's last comma becomes its
-// line end.
+// Every cell is written with the comma that follows it; the row's last comma becomes its line
+// end. Room for kRowRoom more bytes is made when the row begins and again after each text's
+// bytes, so that the cells that are no texts write at the cursor without a check.
 class CsvCells {
  public:
-  // `words` is a buffer of the writer's, reused row after row for the warnings cell of CP932.
-  CsvCells(RowBytes* row, std::string* words, CsvEncoding encoding)
-      : row_(row), words_(words), encoding_(encoding) {}
-  void Empty() { row_->Push(','); }
+  // The row begins at `at` in *row. `words` is a buffer of the writer's, reused row after row
+  // for the warnings cell of CP932.
+  CsvCells(RowBytes* row, char* at, std::string* words, CsvEncoding encoding)
+      : row_(row), at_(row->Room(at, kRowRoom)), words_(words), encoding_(encoding) {}
+  // Where the row written so far ends.
+  char* at() const { return at_; }
+
+  void Empty() { *at_++ = ','; }
   void Number(float value) {
-    char* end = row_->Room(kShortestDecimalBufferSize + 1);
-    if (std::isfinite(value)) end = WriteShortestDecimal(value, end);
-    *end++ = ',';
-    row_->EndAt(end);
+    if (std::isfinite(value)) at_ = WriteShortestDecimal(value, at_);
+    *at_++ = ',';
   }
   void Integer(long value) {
-    constexpr size_t kLongChars = 24;  // always enough for a long
-    char* room = row_->Room(kLongChars + 1);
-    char* end = std::to_chars(room, room + kLongChars, value).ptr;
-    *end++ = ',';
-    row_->EndAt(end);
+    at_ = std::to_chars(at_, at_ + kCellRoom - 1, value).ptr;  // a long needs 20 at most
+    *at_++ = ',';
   }
   void Real(double value) {
-    char* end = row_->Room(kShortestDecimalBufferSize + 1);
-    if (std::isfinite(value)) end = WriteShortestDecimal(value, end);
-    *end++ = ',';
-    row_->EndAt(end);
+    if (std::isfinite(value)) at_ = WriteShortestDecimal(value, at_);
+    *at_++ = ',';
   }
   void Text(std::string_view utf8) {
     if (encoding_ == CsvEncoding::kCp932) {
-      AppendQuoted(Utf8ToShiftJis(utf8));
+      PutQuoted(Utf8ToShiftJis(utf8));
     } else {
-      AppendQuoted(utf8);
+      PutQuoted(utf8);
     }
-    row_->Push(',');
+    *at_++ = ',';
   }
-  // ASCII, the same in CP932, and nothing to quote.
+  // ASCII, the same in CP932, and nothing to quote; shorter than kCellRoom.
   void Word(std::string_view ascii) {
-    char* room = row_->Room(ascii.size() + 1);
-    std::memcpy(room, ascii.data(), ascii.size());
-    room[ascii.size()] = ',';
-    row_->EndAt(room + ascii.size() + 1);
+    Put(ascii);
+    *at_++ = ',';
   }
   void Warnings(const CaseResult& r) {
     if (encoding_ == CsvEncoding::kCp932) {
       Text(AllWarnings(r));
     } else {
-      WarningsInPlace(r);
-      row_->Push(',');
+      PutWarnings(r);
+      *at_++ = ',';
     }
   }
 
  private:
+  // Room for `n` bytes of a text, and then kRowRoom.
+  void MakeRoom(size_t n) { at_ = row_->Room(at_, n + kRowRoom); }
+  void Put(std::string_view text) {
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
+
   // The warnings cell's text: every warning in words, "; " between them.
   const std::string& AllWarnings(const CaseResult& r) {
     std::string& all = *words_;
@@ -313,72 +308,74 @@ class CsvCells {
     return all;
   }
 
-  // The cell of AllWarnings, quoted as AppendQuoted would, built in the row itself: the
-  // opening quote is put first, and taken out again at the end when nothing needed it.
-  void WarningsInPlace(const CaseResult& r) {
-    const size_t start = row_->size();
-    row_->Push('"');
+  // The cell of AllWarnings, quoted as PutQuoted would, built in the row itself: the opening
+  // quote is put first, and taken out again at the end when nothing needed it.
+  void PutWarnings(const CaseResult& r) {
+    const size_t start = static_cast<size_t>(at_ - row_->begin());  // the bytes may move
+    *at_++ = '"';
     bool quoted = false;  // a comma, quote or line end is in the text
     auto separate = [&] {
-      if (row_->size() > start + 1) row_->Append("; ");
+      if (static_cast<size_t>(at_ - row_->begin()) > start + 1) Put("; ");
     };
     for (const RangeWarning& w : r.range_warnings) {
+      MakeRoom(2 + kWarningInWordsBufferSize);
       separate();
-      row_->EndAt(WriteRangeWarningInWords(w, row_->Room(kWarningInWordsBufferSize)));
+      at_ = WriteRangeWarningInWords(w, at_);
       quoted = true;  // these texts all hold a comma
     }
     if (r.comparison.iso2003) {
       for (const Warning2003& w : r.comparison.iso2003->warnings) {
+        MakeRoom(2 + kWarningInWordsBufferSize);
         separate();
-        row_->EndAt(WriteWarning2003InWords(w, row_->Room(kWarningInWordsBufferSize)));
+        at_ = WriteWarning2003InWords(w, at_);
         quoted = true;
       }
     }
     for (const CaseInputWarning& w : r.warnings) {
+      MakeRoom(2 + 2 * w.id.size() + 2 + 2 * w.message.size());
       separate();
-      quoted |= AppendDoublingQuotes(w.id);
-      row_->Append(": ");
-      quoted |= AppendDoublingQuotes(w.message);
+      quoted |= PutDoublingQuotes(w.id);
+      Put(": ");
+      quoted |= PutDoublingQuotes(w.message);
     }
     if (quoted) {
-      row_->Push('"');
+      *at_++ = '"';
     } else {
       // No quote was doubled either: the text moves back over the opening quote.
-      char* cell = row_->data() + start;
-      const size_t length = row_->size() - start - 1;
-      std::memmove(cell, cell + 1, length);
-      row_->CutTo(start + length);
+      char* cell = row_->begin() + start;
+      std::memmove(cell, cell + 1, static_cast<size_t>(at_ - cell - 1));
+      --at_;
     }
   }
 
-  // Appends `text` with its quotes doubled; true when it holds a byte that makes a cell quoted.
-  bool AppendDoublingQuotes(std::string_view text) {
+  // Puts `text` (room made for twice its size) with its quotes doubled; true when it holds a
+  // byte that makes a cell quoted.
+  bool PutDoublingQuotes(std::string_view text) {
     if (!NeedsQuotes(text)) {
-      row_->Append(text);
+      Put(text);
       return false;
     }
-    // The text in runs up to and including each quote, every quote then doubled.
-    for (size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
-      row_->Append(text.substr(0, quote + 1));
-      row_->Push('"');
-      text.remove_prefix(quote + 1);
+    for (char c : text) {
+      *at_++ = c;
+      if (c == '"') *at_++ = '"';
     }
-    row_->Append(text);
     return true;
   }
 
   // RFC 4180: a cell holding a comma, a quote or a line end is quoted, its quotes doubled.
-  void AppendQuoted(std::string_view text) {
+  void PutQuoted(std::string_view text) {
+    MakeRoom(2 * text.size() + 2);
     if (!NeedsQuotes(text)) {
-      row_->Append(text);
+      Put(text);
       return;
     }
-    row_->Push('"');
-    AppendDoublingQuotes(text);
-    row_->Push('"');
+    *at_++ = '"';
+    PutDoublingQuotes(text);
+    *at_++ = '"';
   }
 
   RowBytes* row_;
+  char* at_;
   std::string* words_;
   CsvEncoding encoding_;
 };
@@ -391,37 +388,47 @@ class CsvWriter : public ResultWriter {
  public:
   CsvWriter(CsvEncoding encoding, ByteSink* sink) : encoding_(encoding), sink_(sink) {}
   void Begin() override {
-    if (encoding_ == CsvEncoding::kUtf8WithBom) row_.Append("\xEF\xBB\xBF");
+    std::string header = encoding_ == CsvEncoding::kUtf8WithBom ? "\xEF\xBB\xBF" : "";
     for (size_t i = 0; i < std::size(kColumnNames); ++i) {
-      if (i > 0) row_.Push(',');
-      row_.Append(kColumnNames[i]);
+      if (i > 0) header += ',';
+      header += kColumnNames[i];
     }
-    row_.Append("\r\n");
+    header += "\r\n";
+    char* at = rows_.Room(rows_.begin() + size_, header.size());
+    std::memcpy(at, header.data(), header.size());
+    size_ += header.size();
   }
   void Write(const CaseResult& r) override {
-    CsvCells cells(&row_, &words_, encoding_);
-    ForEachColumn([&](const auto& column) {
-      if (column.result_field && !r.ok) {
-        cells.Empty();
-      } else {
-        column.put(r, cells);
-      }
-    });
-    row_.CutTo(row_.size() - 1);  // the last cell's comma
-    row_.Append("\r\n");
-    if (row_.size() >= kCsvBlockBytes) Send();
+    CsvCells cells(&rows_, rows_.begin() + size_, &words_, encoding_);
+    // A pass of its own for a failed record, so that r.ok is not read again after every
+    // cell's bytes.
+    if (r.ok) {
+      ForEachColumn([&](const auto& column) { column.put(r, cells); });
+    } else {
+      PutFailed(r, cells);
+    }
+    char* end = cells.at();
+    end[-1] = '\r';  // the last cell's comma
+    *end++ = '\n';
+    size_ = static_cast<size_t>(end - rows_.begin());
+    if (size_ >= kCsvBlockBytes) Send();
   }
   void End() override { Send(); }
 
  private:
+  // Out of line: the rare row is kept out of the common one's code.
+  [[gnu::noinline]] static void PutFailed(const CaseResult& r, CsvCells& cells) {
+    ForEachColumn([&](const auto& column) { column.result_field ? cells.Empty() : column.put(r, cells); });
+  }
   void Send() {
-    if (row_.size() > 0) sink_->Append(row_.view());
-    row_.Clear();
+    if (size_ > 0) sink_->Append({rows_.begin(), size_});
+    size_ = 0;
   }
 
   CsvEncoding encoding_;
   ByteSink* sink_;
-  RowBytes row_;
+  RowBytes rows_;
+  size_t size_ = 0;  // the bytes of rows_ not yet sent
   std::string words_;
 };
 
