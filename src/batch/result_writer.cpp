@@ -434,7 +434,22 @@ class CsvWriter : public ResultWriter {
 
 // ---- JSON
 
+// A text whose bytes a JSON string holds as they are: printable ASCII but quote and backslash.
+bool IsPlainJsonText(std::string_view text) {
+  for (char c : text) {
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
 void AppendJsonString(std::string_view utf8, std::string* out) {
+  if (IsPlainJsonText(utf8)) {
+    // What dump makes of such a text (every key, nearly every value), without a json value.
+    out->push_back('"');
+    out->append(utf8);
+    out->push_back('"');
+    return;
+  }
   // Bytes that are not UTF-8 (the text of a cell that could not be read) are replaced.
   *out += nlohmann::json(std::string(utf8)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

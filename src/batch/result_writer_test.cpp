@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace orifice {
 namespace {
@@ -101,6 +102,23 @@ TEST(ResultWriterTest, RowsOverManyBlocksArriveWhole) {
     results.push_back(r);
   }
   EXPECT_EQ(CsvRows(results), expected);
+}
+
+// Plain ASCII texts are written as they are; every other text is as the JSON library dumps it.
+TEST(ResultWriterTest, JsonTextsAreTheLibrarysDump) {
+  for (std::string tag : {"", "FT-1 ~", "a\"b", "a\\b", "\x1F", "\x7F", "\t",
+                          "\xE6\x97\xA5\xE6\x9C\xAC", "\xFF\x82\xA0"}) {
+    CaseResult r = SizedResult();
+    r.record.tag = tag;
+    MemorySink sink;
+    std::unique_ptr<ResultWriter> writer = NewResultWriter(ResultFormat::kJsonLines, CsvEncoding::kUtf8WithBom, &sink);
+    writer->Begin();
+    writer->Write(r);
+    writer->End();
+    const std::string dumped =
+        nlohmann::json(tag).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    EXPECT_NE(sink.bytes.find(",\"tag\":" + dumped + ",\"serial\":\"\","), std::string::npos) << sink.bytes;
+  }
 }
 
 }  // namespace
