@@ -59,7 +59,7 @@ std::string Why(const std::string& path, int error_number) {
 
 OutputFile::OutputFile(int fd, std::string name, std::string temp_path, bool owns_fd)
     : fd_(fd), name_(std::move(name)), temp_path_(std::move(temp_path)), owns_fd_(owns_fd) {
-  buffer_ = std::make_unique<char[]>(2 * kBufferBytes);
+  buffer_ = std::make_unique_for_overwrite<char[]>(2 * kBufferBytes);
 }
 
 std::unique_ptr<OutputFile> OutputFile::StandardOutput() {
