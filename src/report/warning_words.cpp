@@ -157,8 +157,8 @@ std::string RangeWarningInWords(const RangeWarning& warning) {
 std::string Warning2003Key(Limit2003 limit) { return std::string(Key2003(limit)); }
 
 char* WriteWarning2003InWords(const Warning2003& warning, char* out) {
-  std::string_view quantity;
-  std::string_view unit;
+  std::string_view quantity = "";
+  std::string_view unit = "";  // no unit: an empty text, not a null one, for memcpy
   switch (warning.limit) {
     case Limit2003::kBore: quantity = "the bore d"; unit = " mm"; break;
     case Limit2003::kPipeDiameter: quantity = "the pipe diameter D"; unit = " mm"; break;
