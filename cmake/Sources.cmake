@@ -113,6 +113,7 @@ set(ORIFICE_TEST_SOURCES
   src/batch/case_columns_test.cpp
   src/batch/case_reader_test.cpp
   src/batch/cell_values_test.cpp
+  src/batch/result_writer_test.cpp
   src/batch/text_bytes_test.cpp
   src/case/acceptance_test.cpp
   src/app/command_line_test.cpp

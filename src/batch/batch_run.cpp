@@ -97,21 +97,23 @@ int RunBatch(const BatchOptions& options, std::istream& standard_input, ByteSink
   writer->Begin();
   bool failed = false;
   bool written = true;
-  CaseRecord record;
+  // One result for every record, read into and sized in place: its strings and lists keep
+  // their storage from one record to the next.
+  CaseResult result;
   CaseError record_error;
   while (true) {
-    CaseReader::Status status = reader->Next(&record, &record_error);
+    CaseReader::Status status = reader->Next(&result.record, &record_error);
     if (status == CaseReader::Status::kEnd) break;
     if (status == CaseReader::Status::kError) {
       failed = true;
       Report(errors, input_name + ":" + std::to_string(record_error.line) + ": " + record_error.message);
-      CaseResult result;
-      result.line = record_error.line;
-      result.error = record_error.message;
-      writer->Write(result);
+      CaseResult unread;
+      unread.line = record_error.line;
+      unread.error = record_error.message;
+      writer->Write(unread);
       continue;
     }
-    CaseResult result = SizeRecord(record);
+    SizeRecordInPlace(&result);
     writer->Write(result);
     if (!result.ok) {
       // A bore that cannot be rated: the record fails as a bad cell would.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -17,18 +18,12 @@
 namespace orifice {
 namespace {
 
-// One cell on its way out; the writer of each format decides what a value looks like.
-class CellOut {
- public:
-  virtual ~CellOut() = default;
-  virtual void Empty() = 0;
-  virtual void Number(float value) = 0;  // not finite: empty
-  virtual void Integer(long value) = 0;
-  virtual void Real(double value) = 0;   // not finite: empty
-  virtual void Text(std::string_view utf8) = 0;
-  // The warnings: a list of objects in JSON, one text cell in CSV.
-  virtual void Warnings(const CaseResult& result) = 0;
-};
+// Each format has its cell writer with these members, which the columns call; the columns
+// are templates over it, so that a row is one inlined pass with no call through a pointer a
+// cell:
+//   Empty(); Number(float) and Real(double), empty when not finite; Integer(long);
+//   Text(utf8); Word(ascii), a fixed word without comma, quote or line end;
+//   Warnings(result), a list of objects in JSON, one text cell in CSV.
 
 std::string_view FlowUnitName(FlowUnit unit) {
   return unit == kKilolitresPerHour ? "kl/h" : "m3/h";
@@ -47,17 +42,18 @@ std::string_view SolvedName(const CaseResult& r) {
   return {};
 }
 
-void Optional(const std::optional<double>& value, CellOut& out) {
+template <typename Out>
+void Optional(const std::optional<double>& value, Out& out) {
   value ? out.Real(*value) : out.Empty();
 }
 
 // Vena contracta taps are outside ISO 5167-2: their 2003 fields say so.
 constexpr std::string_view kNotApplicable = "not applicable";
 
-template <typename Put>
-void With2003(const CaseResult& r, CellOut& out, Put put) {
+template <typename Out, typename Put>
+void With2003(const CaseResult& r, Out& out, Put put) {
   if (!r.comparison.iso2003) {
-    out.Text(kNotApplicable);
+    out.Word(kNotApplicable);
   } else if (!r.comparison.iso2003->converged) {
     out.Empty();
   } else {
@@ -65,51 +61,56 @@ void With2003(const CaseResult& r, CellOut& out, Put put) {
   }
 }
 
+// `put(result, out)` writes the column's cell of a result with any format's cell writer.
+template <typename Put>
 struct Column {
   std::string_view name;
-  void (*put)(const CaseResult& r, CellOut& out);
+  Put put;
   bool result_field;  // empty for a failed record
 };
+template <typename Put>
+Column(std::string_view, Put, bool) -> Column<Put>;
 
 // A field of the 2003 solution.
 #define ISO_FIELD(name, expression)                                                          \
-  {name,                                                                                      \
-   [](const CaseResult& r, CellOut& out) {                                                    \
-     With2003(r, out, [&](const Result2003& iso) { out.Real(expression); });                 \
-   },                                                                                         \
-   true}
+  Column{name,                                                                                \
+         [](const CaseResult& r, auto& out) {                                                 \
+           With2003(r, out, [&](const Result2003& iso) { out.Real(expression); });           \
+         },                                                                                   \
+         true}
 
 // A real field of the sized case; its inputs are those of the record, as stored.
 #define ORIFICE_FIELD(name, field) \
-  {name, [](const CaseResult& r, CellOut& out) { out.Number(r.sized.field); }, true}
+  Column{name, [](const CaseResult& r, auto& out) { out.Number(r.sized.field); }, true}
 
-constexpr Column kColumns[] = {
-    {"line", [](const CaseResult& r, CellOut& out) { out.Integer(static_cast<long>(r.line)); }, false},
-    {"status", [](const CaseResult& r, CellOut& out) { out.Text(r.ok ? "ok" : "error"); }, false},
-    {"error", [](const CaseResult& r, CellOut& out) { r.ok ? out.Empty() : out.Text(r.error); }, false},
-    {"tag", [](const CaseResult& r, CellOut& out) { out.Text(r.record.tag); }, true},
-    {"serial", [](const CaseResult& r, CellOut& out) { out.Text(r.record.serial); }, true},
-    {"fluid", [](const CaseResult& r, CellOut& out) { out.Text(r.record.fluid); }, true},
-    {"taps", [](const CaseResult& r, CellOut& out) { out.Integer(r.sized.ITAP); }, true},
-    {"flow_unit", [](const CaseResult& r, CellOut& out) { out.Text(FlowUnitName(r.sized.FlowUnit)); }, true},
+// The columns in order, each of its own type: a tuple, walked by ForEachColumn.
+constexpr std::tuple kColumns{
+    Column{"line", [](const CaseResult& r, auto& out) { out.Integer(static_cast<long>(r.line)); }, false},
+    Column{"status", [](const CaseResult& r, auto& out) { out.Word(r.ok ? "ok" : "error"); }, false},
+    Column{"error", [](const CaseResult& r, auto& out) { r.ok ? out.Empty() : out.Text(r.error); }, false},
+    Column{"tag", [](const CaseResult& r, auto& out) { out.Text(r.record.tag); }, true},
+    Column{"serial", [](const CaseResult& r, auto& out) { out.Text(r.record.serial); }, true},
+    Column{"fluid", [](const CaseResult& r, auto& out) { out.Text(r.record.fluid); }, true},
+    Column{"taps", [](const CaseResult& r, auto& out) { out.Integer(r.sized.ITAP); }, true},
+    Column{"flow_unit", [](const CaseResult& r, auto& out) { out.Word(FlowUnitName(r.sized.FlowUnit)); }, true},
     // The flows as entered, in the case's flow unit.
-    {"q_max",
-     [](const CaseResult& r, CellOut& out) {
-       out.Number(r.sized.FlowUnit == kKilolitresPerHour ? r.sized.QnmaxKl : r.sized.Qnmax);
-     },
-     true},
-    {"q_avg",
-     [](const CaseResult& r, CellOut& out) {
-       out.Number(r.sized.FlowUnit == kKilolitresPerHour ? r.sized.QnavKl : r.sized.Qnav);
-     },
-     true},
+    Column{"q_max",
+           [](const CaseResult& r, auto& out) {
+             out.Number(r.sized.FlowUnit == kKilolitresPerHour ? r.sized.QnmaxKl : r.sized.Qnmax);
+           },
+           true},
+    Column{"q_avg",
+           [](const CaseResult& r, auto& out) {
+             out.Number(r.sized.FlowUnit == kKilolitresPerHour ? r.sized.QnavKl : r.sized.Qnav);
+           },
+           true},
     ORIFICE_FIELD("rho", GAMMA1),
     ORIFICE_FIELD("rho_ref", GAMMAn),
     ORIFICE_FIELD("t", T1),
     ORIFICE_FIELD("p", P1),
     ORIFICE_FIELD("viscosity", IITA),
-    {"pipe_material", [](const CaseResult& r, CellOut& out) { out.Integer(r.sized.PipeMaterial); }, true},
-    {"plate_material", [](const CaseResult& r, CellOut& out) { out.Integer(r.sized.OrificeMaterial); }, true},
+    Column{"pipe_material", [](const CaseResult& r, auto& out) { out.Integer(r.sized.PipeMaterial); }, true},
+    Column{"plate_material", [](const CaseResult& r, auto& out) { out.Integer(r.sized.OrificeMaterial); }, true},
     ORIFICE_FIELD("d_pipe", D20),
     ORIFICE_FIELD("dp", DP),
     ORIFICE_FIELD("Dt", Dt),
@@ -123,8 +124,8 @@ constexpr Column kColumns[] = {
     ORIFICE_FIELD("C", C),
     ORIFICE_FIELD("E", E),
     ORIFICE_FIELD("ALPHA", ALPHA),
-    {"XU", [](const CaseResult& r, CellOut& out) { HasTapDistances(r.sized) ? out.Number(r.sized.XU) : out.Empty(); }, true},
-    {"XD", [](const CaseResult& r, CellOut& out) { HasTapDistances(r.sized) ? out.Number(r.sized.XD) : out.Empty(); }, true},
+    Column{"XU", [](const CaseResult& r, auto& out) { HasTapDistances(r.sized) ? out.Number(r.sized.XU) : out.Empty(); }, true},
+    Column{"XD", [](const CaseResult& r, auto& out) { HasTapDistances(r.sized) ? out.Number(r.sized.XD) : out.Empty(); }, true},
     ORIFICE_FIELD("PL", PL),
     ORIFICE_FIELD("Qcal", Qcal),
     ORIFICE_FIELD("E1", E1),
@@ -132,23 +133,23 @@ constexpr Column kColumns[] = {
     ORIFICE_FIELD("pipe_expansion", PipeExpansionCoeff),
     ORIFICE_FIELD("plate_expansion", OrificeExpansionCoeff),
     // What was solved: the bore of a sized case, or the blank of a rated one.
-    {"solved", [](const CaseResult& r, CellOut& out) { out.Text(SolvedName(r)); }, true},
-    {"d20_given", [](const CaseResult& r, CellOut& out) { r.record.d20 ? out.Number(*r.record.d20) : out.Empty(); }, true},
+    Column{"solved", [](const CaseResult& r, auto& out) { out.Word(SolvedName(r)); }, true},
+    Column{"d20_given", [](const CaseResult& r, auto& out) { r.record.d20 ? out.Number(*r.record.d20) : out.Empty(); }, true},
     // The uncertainties of the measured quantities as given, in percent.
-    {"u_d_pipe", [](const CaseResult& r, CellOut& out) { Optional(r.record.u_d_pipe, out); }, true},
-    {"u_d20", [](const CaseResult& r, CellOut& out) { Optional(r.record.u_d20, out); }, true},
-    {"u_dp", [](const CaseResult& r, CellOut& out) { Optional(r.record.u_dp, out); }, true},
-    {"u_rho", [](const CaseResult& r, CellOut& out) { Optional(r.record.u_rho, out); }, true},
+    Column{"u_d_pipe", [](const CaseResult& r, auto& out) { Optional(r.record.u_d_pipe, out); }, true},
+    Column{"u_d20", [](const CaseResult& r, auto& out) { Optional(r.record.u_d20, out); }, true},
+    Column{"u_dp", [](const CaseResult& r, auto& out) { Optional(r.record.u_dp, out); }, true},
+    Column{"u_rho", [](const CaseResult& r, auto& out) { Optional(r.record.u_rho, out); }, true},
     // The calculator's uncertainties and the ISO 5167-2:2003 equation beside it.
-    {"u_C", [](const CaseResult& r, CellOut& out) { Optional(r.comparison.calculator.coefficient_uncertainty, out); }, true},
-    {"u_flow", [](const CaseResult& r, CellOut& out) { Optional(r.comparison.calculator.flow_uncertainty.percent, out); }, true},
-    {"u_flow_from_C_only",
-     [](const CaseResult& r, CellOut& out) {
-       r.comparison.calculator.flow_uncertainty.percent
-           ? out.Text(r.comparison.calculator.flow_uncertainty.from_coefficient_only ? "yes" : "no")
-           : out.Empty();
-     },
-     true},
+    Column{"u_C", [](const CaseResult& r, auto& out) { Optional(r.comparison.calculator.coefficient_uncertainty, out); }, true},
+    Column{"u_flow", [](const CaseResult& r, auto& out) { Optional(r.comparison.calculator.flow_uncertainty.percent, out); }, true},
+    Column{"u_flow_from_C_only",
+           [](const CaseResult& r, auto& out) {
+             r.comparison.calculator.flow_uncertainty.percent
+                 ? out.Word(r.comparison.calculator.flow_uncertainty.from_coefficient_only ? "yes" : "no")
+                 : out.Empty();
+           },
+           true},
     ISO_FIELD("C_2003", iso.C),
     ISO_FIELD("BETA_2003", iso.beta),
     ISO_FIELD("E_2003", iso.E),
@@ -158,20 +159,23 @@ constexpr Column kColumns[] = {
     ISO_FIELD("q_max_2003", iso.Qnmax),
     ISO_FIELD("dp_2003", iso.DP),
     ISO_FIELD("difference_2003_percent", iso.difference_percent),
-    {"u_C_2003", [](const CaseResult& r, CellOut& out) { With2003(r, out, [&](const Result2003& iso) { Optional(iso.coefficient_uncertainty, out); }); }, true},
-    {"u_flow_2003", [](const CaseResult& r, CellOut& out) { With2003(r, out, [&](const Result2003& iso) { Optional(iso.flow_uncertainty.percent, out); }); }, true},
-    {"PL_2003", [](const CaseResult& r, CellOut& out) { With2003(r, out, [&](const Result2003& iso) { out.Real(iso.pressure_loss); }); }, true},
-    {"warnings", [](const CaseResult& r, CellOut& out) { out.Warnings(r); }, false},
+    Column{"u_C_2003", [](const CaseResult& r, auto& out) { With2003(r, out, [&](const Result2003& iso) { Optional(iso.coefficient_uncertainty, out); }); }, true},
+    Column{"u_flow_2003", [](const CaseResult& r, auto& out) { With2003(r, out, [&](const Result2003& iso) { Optional(iso.flow_uncertainty.percent, out); }); }, true},
+    Column{"PL_2003", [](const CaseResult& r, auto& out) { With2003(r, out, [&](const Result2003& iso) { out.Real(iso.pressure_loss); }); }, true},
+    Column{"warnings", [](const CaseResult& r, auto& out) { out.Warnings(r); }, false},
 };
 #undef ORIFICE_FIELD
 #undef ISO_FIELD
 
-constexpr auto kColumnNames = [] {
-  std::array<std::string_view, std::size(kColumns)> names{};
-  for (size_t i = 0; i < names.size(); ++i) names[i] = kColumns[i].name;
-  return names;
-}();
+// Calls each(column) for every column, in order.
+template <typename Each>
+void ForEachColumn(Each&& each) {
+  std::apply([&](const auto&... column) { (each(column), ...); }, kColumns);
+}
 
+constexpr auto kColumnNames = std::apply(
+    [](const auto&... column) { return std::array<std::string_view, sizeof...(column)>{column.name...}; },
+    kColumns);
 
 void AppendNumber(float value, std::string* out) {
   char text[kShortestDecimalBufferSize];
@@ -185,61 +189,104 @@ void AppendReal(double value, std::string* out) {
 
 // ---- CSV
 
-// The bytes of a row, written in place: room is made ahead and a cell's characters go
-// straight into it, instead of one std::string append (a call, a capacity check) a piece.
+// The bytes of the rows not yet sent. Cells are written at a cursor with room made ahead,
+// instead of one std::string append (a call, a capacity check) a piece.
 class RowBytes {
  public:
-  void Clear() { size_ = 0; }
-  // Room for `n` more bytes at the end, good until the next call.
-  char* Room(size_t n) {
-    if (bytes_.size() - size_ < n) bytes_.resize(std::max(2 * bytes_.size(), size_ + n));
-    return bytes_.data() + size_;
+  char* begin() { return bytes_.data(); }
+  // `at`, a cursor in the bytes, with room for `n` bytes from it: the bytes may move.
+  char* Room(char* at, size_t n) {
+    if (static_cast<size_t>(bytes_.data() + bytes_.size() - at) < n) at = Grow(at, n);
+    return at;
   }
-  // The row now ends at `end`, within the room last made.
-  void EndAt(const char* end) { size_ = static_cast<size_t>(end - bytes_.data()); }
-  void Push(char c) {
-    *Room(1) = c;
-    ++size_;
-  }
-  void Append(std::string_view text) {
-    std::memcpy(Room(text.size()), text.data(), text.size());
-    size_ += text.size();
-  }
-  std::string_view view() const { return {bytes_.data(), size_}; }
 
  private:
-  std::string bytes_;  // its size is the room; the row is the first size_ bytes
-  size_t size_ = 0;
+  // Out of line, so that Room is small enough to be inlined in every cell.
+  [[gnu::noinline]] char* Grow(char* at, size_t n) {
+    const size_t used = static_cast<size_t>(at - bytes_.data());
+    bytes_.resize(std::max(2 * bytes_.size(), used + n));
+    return bytes_.data() + used;
+  }
+
+  std::string bytes_;  // its size is the room
 };
 
-class CsvCells : public CellOut {
+// The room of any cell that is no text, with its comma: a number, a long, a fixed word.
+constexpr size_t kCellRoom = kShortestDecimalBufferSize + 1;
+// The room of every cell of a row as if none were a text.
+constexpr size_t kRowRoom = std::tuple_size_v<decltype(kColumns)> * kCellRoom;
+
+// The bytes that make a CSV cell quoted: comma, quote, carriage return, line feed.
+constexpr auto kQuoteBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (unsigned char c : {',', '"', '\r', '\n'}) bytes[c] = true;
+  return bytes;
+}();
+
+bool NeedsQuotes(std::string_view text) {
+  for (char c : text) {
+    if (kQuoteBytes[static_cast<unsigned char>(c)]) return true;
+  }
+  return false;
+}
+
+// Every cell is written with the comma that follows it; the row's last comma becomes its line
+// end. Room for kRowRoom more bytes is made when the row begins and again after each text's
+// bytes, so that the cells that are no texts write at the cursor without a check.
+class CsvCells {
  public:
-  // `words` is a buffer of the writer's, reused row after row for the warnings cell.
-  CsvCells(RowBytes* row, std::string* words, CsvEncoding encoding)
-      : row_(row), words_(words), encoding_(encoding) {}
-  void Next() {
-    if (cells_++ > 0) row_->Push(',');
+  // The row begins at `at` in *row. `words` is a buffer of the writer's, reused row after row
+  // for the warnings cell of CP932.
+  CsvCells(RowBytes* row, char* at, std::string* words, CsvEncoding encoding)
+      : row_(row), at_(row->Room(at, kRowRoom)), words_(words), encoding_(encoding) {}
+  // Where the row written so far ends.
+  char* at() const { return at_; }
+
+  void Empty() { *at_++ = ','; }
+  void Number(float value) {
+    if (std::isfinite(value)) at_ = WriteShortestDecimal(value, at_);
+    *at_++ = ',';
   }
-  void Empty() override {}
-  void Number(float value) override {
-    if (std::isfinite(value)) row_->EndAt(WriteShortestDecimal(value, row_->Room(kShortestDecimalBufferSize)));
+  void Integer(long value) {
+    at_ = std::to_chars(at_, at_ + kCellRoom - 1, value).ptr;  // a long needs 20 at most
+    *at_++ = ',';
   }
-  void Integer(long value) override {
-    constexpr size_t kLongChars = 24;  // always enough for a long
-    char* room = row_->Room(kLongChars);
-    row_->EndAt(std::to_chars(room, room + kLongChars, value).ptr);
+  void Real(double value) {
+    if (std::isfinite(value)) at_ = WriteShortestDecimal(value, at_);
+    *at_++ = ',';
   }
-  void Real(double value) override {
-    if (std::isfinite(value)) row_->EndAt(WriteShortestDecimal(value, row_->Room(kShortestDecimalBufferSize)));
-  }
-  void Text(std::string_view utf8) override {
+  void Text(std::string_view utf8) {
     if (encoding_ == CsvEncoding::kCp932) {
-      AppendQuoted(Utf8ToShiftJis(utf8));
+      PutQuoted(Utf8ToShiftJis(utf8));
     } else {
-      AppendQuoted(utf8);
+      PutQuoted(utf8);
+    }
+    *at_++ = ',';
+  }
+  // ASCII, the same in CP932, and nothing to quote; shorter than kCellRoom.
+  void Word(std::string_view ascii) {
+    Put(ascii);
+    *at_++ = ',';
+  }
+  void Warnings(const CaseResult& r) {
+    if (encoding_ == CsvEncoding::kCp932) {
+      Text(AllWarnings(r));
+    } else {
+      PutWarnings(r);
+      *at_++ = ',';
     }
   }
-  void Warnings(const CaseResult& r) override {
+
+ private:
+  // Room for `n` bytes of a text, and then kRowRoom.
+  void MakeRoom(size_t n) { at_ = row_->Room(at_, n + kRowRoom); }
+  void Put(std::string_view text) {
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
+
+  // The warnings cell's text: every warning in words, "; " between them.
+  const std::string& AllWarnings(const CaseResult& r) {
     std::string& all = *words_;
     all.clear();
     for (const RangeWarning& w : r.range_warnings) {
@@ -258,76 +305,151 @@ class CsvCells : public CellOut {
       all += ": ";
       all += w.message;
     }
-    Text(all);
+    return all;
   }
 
- private:
-  static bool NeedsQuotes(std::string_view text) {
-    for (char c : text) {
-      if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  // The cell of AllWarnings, quoted as PutQuoted would, built in the row itself: the opening
+  // quote is put first, and taken out again at the end when nothing needed it.
+  void PutWarnings(const CaseResult& r) {
+    const size_t start = static_cast<size_t>(at_ - row_->begin());  // the bytes may move
+    *at_++ = '"';
+    bool quoted = false;  // a comma, quote or line end is in the text
+    auto separate = [&] {
+      if (static_cast<size_t>(at_ - row_->begin()) > start + 1) Put("; ");
+    };
+    for (const RangeWarning& w : r.range_warnings) {
+      MakeRoom(2 + kWarningInWordsBufferSize);
+      separate();
+      at_ = WriteRangeWarningInWords(w, at_);
+      quoted = true;  // these texts all hold a comma
     }
-    return false;
+    if (r.comparison.iso2003) {
+      for (const Warning2003& w : r.comparison.iso2003->warnings) {
+        MakeRoom(2 + kWarningInWordsBufferSize);
+        separate();
+        at_ = WriteWarning2003InWords(w, at_);
+        quoted = true;
+      }
+    }
+    for (const CaseInputWarning& w : r.warnings) {
+      MakeRoom(2 + 2 * w.id.size() + 2 + 2 * w.message.size());
+      separate();
+      quoted |= PutDoublingQuotes(w.id);
+      Put(": ");
+      quoted |= PutDoublingQuotes(w.message);
+    }
+    if (quoted) {
+      *at_++ = '"';
+    } else {
+      // No quote was doubled either: the text moves back over the opening quote.
+      char* cell = row_->begin() + start;
+      std::memmove(cell, cell + 1, static_cast<size_t>(at_ - cell - 1));
+      --at_;
+    }
+  }
+
+  // Puts `text` (room made for twice its size) with its quotes doubled; true when it holds a
+  // byte that makes a cell quoted.
+  bool PutDoublingQuotes(std::string_view text) {
+    if (!NeedsQuotes(text)) {
+      Put(text);
+      return false;
+    }
+    for (char c : text) {
+      *at_++ = c;
+      if (c == '"') *at_++ = '"';
+    }
+    return true;
   }
 
   // RFC 4180: a cell holding a comma, a quote or a line end is quoted, its quotes doubled.
-  void AppendQuoted(std::string_view text) {
+  void PutQuoted(std::string_view text) {
+    MakeRoom(2 * text.size() + 2);
     if (!NeedsQuotes(text)) {
-      row_->Append(text);
+      Put(text);
       return;
     }
-    row_->Push('"');
-    // The text in runs up to and including each quote, every quote then doubled.
-    for (size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
-      row_->Append(text.substr(0, quote + 1));
-      row_->Push('"');
-      text.remove_prefix(quote + 1);
-    }
-    row_->Append(text);
-    row_->Push('"');
+    *at_++ = '"';
+    PutDoublingQuotes(text);
+    *at_++ = '"';
   }
 
   RowBytes* row_;
+  char* at_;
   std::string* words_;
   CsvEncoding encoding_;
-  int cells_ = 0;
 };
+
+// Rows are sent to the sink in blocks of at least this many bytes: a file is written in large
+// writes, with no copy a row.
+constexpr size_t kCsvBlockBytes = 1 << 16;
 
 class CsvWriter : public ResultWriter {
  public:
   CsvWriter(CsvEncoding encoding, ByteSink* sink) : encoding_(encoding), sink_(sink) {}
   void Begin() override {
-    row_.Clear();
-    if (encoding_ == CsvEncoding::kUtf8WithBom) row_.Append("\xEF\xBB\xBF");
+    std::string header = encoding_ == CsvEncoding::kUtf8WithBom ? "\xEF\xBB\xBF" : "";
     for (size_t i = 0; i < std::size(kColumnNames); ++i) {
-      if (i > 0) row_.Push(',');
-      row_.Append(kColumnNames[i]);
+      if (i > 0) header += ',';
+      header += kColumnNames[i];
     }
-    row_.Append("\r\n");
-    sink_->Append(row_.view());
+    header += "\r\n";
+    char* at = rows_.Room(rows_.begin() + size_, header.size());
+    std::memcpy(at, header.data(), header.size());
+    size_ += header.size();
   }
   void Write(const CaseResult& r) override {
-    row_.Clear();
-    CsvCells cells(&row_, &words_, encoding_);
-    for (const Column& column : kColumns) {
-      cells.Next();
-      if (column.result_field && !r.ok) continue;
-      column.put(r, cells);
+    CsvCells cells(&rows_, rows_.begin() + size_, &words_, encoding_);
+    // A pass of its own for a failed record, so that r.ok is not read again after every
+    // cell's bytes.
+    if (r.ok) {
+      ForEachColumn([&](const auto& column) { column.put(r, cells); });
+    } else {
+      PutFailed(r, cells);
     }
-    row_.Append("\r\n");
-    sink_->Append(row_.view());
+    char* end = cells.at();
+    end[-1] = '\r';  // the last cell's comma
+    *end++ = '\n';
+    size_ = static_cast<size_t>(end - rows_.begin());
+    if (size_ >= kCsvBlockBytes) Send();
   }
-  void End() override {}
+  void End() override { Send(); }
 
  private:
+  // Out of line: the rare row is kept out of the common one's code.
+  [[gnu::noinline]] static void PutFailed(const CaseResult& r, CsvCells& cells) {
+    ForEachColumn([&](const auto& column) { column.result_field ? cells.Empty() : column.put(r, cells); });
+  }
+  void Send() {
+    if (size_ > 0) sink_->Append({rows_.begin(), size_});
+    size_ = 0;
+  }
+
   CsvEncoding encoding_;
   ByteSink* sink_;
-  RowBytes row_;
+  RowBytes rows_;
+  size_t size_ = 0;  // the bytes of rows_ not yet sent
   std::string words_;
 };
 
 // ---- JSON
 
+// A text whose bytes a JSON string holds as they are: printable ASCII but quote and backslash.
+bool IsPlainJsonText(std::string_view text) {
+  for (char c : text) {
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
 void AppendJsonString(std::string_view utf8, std::string* out) {
+  if (IsPlainJsonText(utf8)) {
+    // What dump makes of such a text (every key, nearly every value), without a json value.
+    out->push_back('"');
+    out->append(utf8);
+    out->push_back('"');
+    return;
+  }
   // Bytes that are not UTF-8 (the text of a cell that could not be read) are replaced.
   *out += nlohmann::json(std::string(utf8)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -340,7 +462,7 @@ void AppendJsonNumber(float value, std::string* out) {
   }
 }
 
-class JsonCells : public CellOut {
+class JsonCells {
  public:
   explicit JsonCells(std::string* out) : out_(out) {}
   void Key(std::string_view name) {
@@ -348,18 +470,19 @@ class JsonCells : public CellOut {
     AppendJsonString(name, out_);
     out_->push_back(':');
   }
-  void Empty() override { *out_ += "null"; }
-  void Number(float value) override { AppendJsonNumber(value, out_); }
-  void Integer(long value) override { *out_ += std::to_string(value); }
-  void Real(double value) override {
+  void Empty() { *out_ += "null"; }
+  void Number(float value) { AppendJsonNumber(value, out_); }
+  void Integer(long value) { *out_ += std::to_string(value); }
+  void Real(double value) {
     if (std::isfinite(value)) {
       AppendReal(value, out_);
     } else {
       *out_ += "null";
     }
   }
-  void Text(std::string_view utf8) override { AppendJsonString(utf8, out_); }
-  void Warnings(const CaseResult& r) override {
+  void Text(std::string_view utf8) { AppendJsonString(utf8, out_); }
+  void Word(std::string_view ascii) { AppendJsonString(ascii, out_); }
+  void Warnings(const CaseResult& r) {
     out_->push_back('[');
     bool first = true;
     for (const RangeWarning& w : r.range_warnings) {
@@ -427,14 +550,14 @@ class JsonWriter : public ResultWriter {
     ++records_;
     out_ += '{';
     JsonCells cells(&out_);
-    for (size_t i = 0; i < std::size(kColumns); ++i) {
-      cells.Key(kColumnNames[i]);
-      if (kColumns[i].result_field && !r.ok) {
+    ForEachColumn([&](const auto& column) {
+      cells.Key(column.name);
+      if (column.result_field && !r.ok) {
         cells.Empty();
       } else {
-        kColumns[i].put(r, cells);
+        column.put(r, cells);
       }
-    }
+    });
     out_ += '}';
     if (lines_) out_ += '\n';
     sink_->Append(out_);

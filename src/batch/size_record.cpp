@@ -60,9 +60,19 @@ std::string RatingFailure(const Rating& rating, const CaseRecord& record) {
 
 CaseResult SizeRecord(const CaseRecord& record) {
   CaseResult result;
-  result.line = record.line;
   result.record = record;
+  SizeRecordInPlace(&result);
+  return result;
+}
+
+void SizeRecordInPlace(CaseResult* out) {
+  CaseResult& result = *out;
+  const CaseRecord& record = result.record;
+  result.line = record.line;
+  result.ok = false;
+  result.error.clear();
   result.warnings = record.warnings;
+  result.rating.reset();
   std::optional<RatingRequest> request;
   if (record.d20) {
     request = RatingRequest{*record.d20,
@@ -72,7 +82,11 @@ CaseResult SizeRecord(const CaseRecord& record) {
     result.rating = RateBore(record.inputs, *request);
     if (result.rating->status != RatingStatus::kSolved) {
       result.error = RatingFailure(*result.rating, record);
-      return result;
+      // The fields of a failed record as a new result has them.
+      result.sized = OrificeCase{};
+      result.range_warnings = RangeWarnings{};
+      result.comparison = Comparison2003{};
+      return;
     }
     result.sized = RatedCase(record.inputs, *result.rating);
     if (result.rating->at_reynolds_step) {
@@ -92,7 +106,6 @@ CaseResult SizeRecord(const CaseRecord& record) {
   result.comparison = CompareWith2003(
       result.sized, request,
       MeasurementUncertainties{record.u_d_pipe, record.u_d20, record.u_dp, record.u_rho});
-  return result;
 }
 
 }  // namespace orifice

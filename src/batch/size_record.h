@@ -18,4 +18,9 @@ namespace orifice {
 // with the reason as its error.
 CaseResult SizeRecord(const CaseRecord& record);
 
+// The same for the record in result->record, the rest of *result made over as SizeRecord
+// makes it: a batch fills one result record after record, and its strings and lists keep
+// their storage.
+void SizeRecordInPlace(CaseResult* result);
+
 }  // namespace orifice

@@ -59,7 +59,7 @@ std::string Why(const std::string& path, int error_number) {
 
 OutputFile::OutputFile(int fd, std::string name, std::string temp_path, bool owns_fd)
     : fd_(fd), name_(std::move(name)), temp_path_(std::move(temp_path)), owns_fd_(owns_fd) {
-  buffer_.reserve(kBufferBytes);
+  buffer_ = std::make_unique_for_overwrite<char[]>(2 * kBufferBytes);
 }
 
 std::unique_ptr<OutputFile> OutputFile::StandardOutput() {
@@ -91,14 +91,23 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::Append(std::string_view bytes) {
-  if (error_number_ != 0) return;
-  buffer_.append(bytes);
-  if (buffer_.size() >= kBufferBytes) Flush();
+  // After a failed write the bytes still go to the buffer, where Flush drops them.
+  if (bytes.size() < kBufferBytes) {
+    memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
+    buffered_ += bytes.size();
+    if (buffered_ >= kBufferBytes) Flush();
+    return;
+  }
+  // A block as large as the buffer goes out as it is, after what is buffered: no copy.
+  Flush();
+  if (error_number_ == 0) WriteAll(fd_, bytes, &error_number_);
 }
 
 void OutputFile::Flush() {
-  if (error_number_ == 0) WriteAll(fd_, buffer_, &error_number_);
-  buffer_.clear();
+  if (error_number_ == 0 && buffered_ > 0) {
+    WriteAll(fd_, std::string_view(buffer_.get(), buffered_), &error_number_);
+  }
+  buffered_ = 0;
 }
 
 bool OutputFile::Commit(std::string* error) {

@@ -45,7 +45,10 @@ class OutputFile : public ByteSink {
   bool owns_fd_;
   bool committed_ = false;
   int error_number_ = 0;   // the first failed write's errno
-  std::string buffer_;
+  // Room for twice the bytes that are written out at once: fewer are ever kept between
+  // calls, so that any smaller piece fits without a check.
+  std::unique_ptr<char[]> buffer_;
+  size_t buffered_ = 0;
 };
 
 }  // namespace orifice

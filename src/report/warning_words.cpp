@@ -1,7 +1,9 @@
 #include "report/warning_words.h"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "fields/shortest_decimal.h"
 
@@ -9,9 +11,9 @@ namespace orifice {
 namespace {
 
 struct Words {
-  const char* quantity;  // what the symbol stands for
-  const char* unit;      // " mm", or "" for numbers without a unit
-  const char* range_of;  // whose range it is
+  std::string_view quantity;  // what the symbol stands for
+  std::string_view unit;      // " mm", or "" for numbers without a unit
+  std::string_view range_of;  // whose range it is
 };
 
 Words WordsFor(RangeTest test) {
@@ -34,6 +36,61 @@ Words WordsFor(RangeTest test) {
       return {"the pipe Reynolds number at the average flow", "", "the vena contracta method"};
   }
   return {"", "", ""};
+}
+
+// The texts are written at a pointer: a piece is one copy of a known length, where each
+// std::string append would check the capacity (and a const char* would be measured first).
+char* Put(std::string_view text, char* out) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// The text of AppendShortestDecimal: "nan" for any NaN, where WriteShortestDecimal keeps its sign.
+template <typename Value>
+char* PutNumber(Value value, char* out) {
+  if (std::isnan(value)) return Put("nan", out);
+  if (std::isinf(value)) return Put(value < 0 ? "-inf" : "inf", out);
+  return WriteShortestDecimal(value, out);
+}
+
+// " is outside low to high unit", " is below low unit", " is above high unit" or nothing.
+template <typename Value>
+char* PutBounds(const std::optional<Value>& low, const std::optional<Value>& high,
+                std::string_view unit, char* out) {
+  if (low && high) {
+    out = Put(" is outside ", out);
+    out = PutNumber(*low, out);
+    out = Put(" to ", out);
+    out = PutNumber(*high, out);
+    out = Put(unit, out);
+  } else if (low) {
+    out = Put(" is below ", out);
+    out = PutNumber(*low, out);
+    out = Put(unit, out);
+  } else if (high) {
+    out = Put(" is above ", out);
+    out = PutNumber(*high, out);
+    out = Put(unit, out);
+  }
+  return out;
+}
+
+std::string_view Key2003(Limit2003 limit) {
+  switch (limit) {
+    case Limit2003::kBore: return "iso2003_bore";
+    case Limit2003::kPipeDiameter: return "iso2003_pipe_diameter";
+    case Limit2003::kBeta: return "iso2003_beta";
+    case Limit2003::kReynolds: return "iso2003_reynolds";
+  }
+  return {};
+}
+
+// Appends the text `write` puts at a pointer.
+template <typename Warning>
+void AppendWritten(const Warning& warning, char* (*write)(const Warning&, char*), std::string* out) {
+  const size_t start = out->size();
+  out->resize(start + kWarningInWordsBufferSize);
+  out->resize(static_cast<size_t>(write(warning, out->data() + start) - out->data()));
 }
 
 }  // namespace
@@ -72,44 +129,23 @@ std::string ShortestDecimal(double value) {
   return text;
 }
 
-namespace {
-
-// " is outside low to high unit", " is below low unit", " is above high unit" or nothing.
-template <typename Value>
-void AppendBounds(const std::optional<Value>& low, const std::optional<Value>& high,
-                  const char* unit, std::string* out) {
-  if (low && high) {
-    *out += " is outside ";
-    AppendShortestDecimal(*low, out);
-    *out += " to ";
-    AppendShortestDecimal(*high, out);
-    *out += unit;
-  } else if (low) {
-    *out += " is below ";
-    AppendShortestDecimal(*low, out);
-    *out += unit;
-  } else if (high) {
-    *out += " is above ";
-    AppendShortestDecimal(*high, out);
-    *out += unit;
-  }
+char* WriteRangeWarningInWords(const RangeWarning& warning, char* out) {
+  const Words words = WordsFor(warning.test);
+  out = Put(RangeTestKey(warning.test), out);
+  out = Put(": ", out);
+  out = Put(words.quantity, out);
+  *out++ = ' ';
+  out = Put(RangeTestSymbol(warning.test), out);
+  out = Put(" = ", out);
+  out = PutNumber(warning.value, out);
+  out = Put(words.unit, out);
+  out = PutBounds(warning.low, warning.high, words.unit, out);
+  out = Put(", the range of ", out);
+  return Put(words.range_of, out);
 }
 
-}  // namespace
-
 void AppendRangeWarningInWords(const RangeWarning& warning, std::string* out) {
-  const Words words = WordsFor(warning.test);
-  *out += RangeTestKey(warning.test);
-  *out += ": ";
-  *out += words.quantity;
-  *out += ' ';
-  *out += RangeTestSymbol(warning.test);
-  *out += " = ";
-  AppendShortestDecimal(warning.value, out);
-  *out += words.unit;
-  AppendBounds(warning.low, warning.high, words.unit, out);
-  *out += ", the range of ";
-  *out += words.range_of;
+  AppendWritten(warning, WriteRangeWarningInWords, out);
 }
 
 std::string RangeWarningInWords(const RangeWarning& warning) {
@@ -118,33 +154,29 @@ std::string RangeWarningInWords(const RangeWarning& warning) {
   return text;
 }
 
-std::string Warning2003Key(Limit2003 limit) {
-  switch (limit) {
-    case Limit2003::kBore: return "iso2003_bore";
-    case Limit2003::kPipeDiameter: return "iso2003_pipe_diameter";
-    case Limit2003::kBeta: return "iso2003_beta";
-    case Limit2003::kReynolds: return "iso2003_reynolds";
-  }
-  return {};
-}
+std::string Warning2003Key(Limit2003 limit) { return std::string(Key2003(limit)); }
 
-void AppendWarning2003InWords(const Warning2003& warning, std::string* out) {
-  const char* quantity = "";
-  const char* unit = "";
+char* WriteWarning2003InWords(const Warning2003& warning, char* out) {
+  std::string_view quantity = "";
+  std::string_view unit = "";  // no unit: an empty text, not a null one, for memcpy
   switch (warning.limit) {
     case Limit2003::kBore: quantity = "the bore d"; unit = " mm"; break;
     case Limit2003::kPipeDiameter: quantity = "the pipe diameter D"; unit = " mm"; break;
     case Limit2003::kBeta: quantity = "the diameter ratio beta"; break;
     case Limit2003::kReynolds: quantity = "the pipe Reynolds number ReD"; break;
   }
-  *out += Warning2003Key(warning.limit);
-  *out += ": ";
-  *out += quantity;
-  *out += " = ";
-  AppendShortestDecimal(warning.value, out);
-  *out += unit;
-  AppendBounds(warning.low, warning.high, unit, out);
-  *out += ", the limits of use of ISO 5167-2:2003";
+  out = Put(Key2003(warning.limit), out);
+  out = Put(": ", out);
+  out = Put(quantity, out);
+  out = Put(" = ", out);
+  out = PutNumber(warning.value, out);
+  out = Put(unit, out);
+  out = PutBounds(warning.low, warning.high, unit, out);
+  return Put(", the limits of use of ISO 5167-2:2003", out);
+}
+
+void AppendWarning2003InWords(const Warning2003& warning, std::string* out) {
+  AppendWritten(warning, WriteWarning2003InWords, out);
 }
 
 std::string Warning2003InWords(const Warning2003& warning) {

@@ -3,6 +3,7 @@
 // files, PDF pages). ASCII text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "sizing/iso5167_2003.h"
@@ -33,5 +34,16 @@ void AppendShortestDecimal(float value, std::string* out);
 void AppendShortestDecimal(double value, std::string* out);
 void AppendRangeWarningInWords(const RangeWarning& warning, std::string* out);
 void AppendWarning2003InWords(const Warning2003& warning, std::string* out);
+
+// The room the two writers below need at `out`: the longest text is under 230 characters, and
+// a number may write some bytes past its own end.
+constexpr size_t kWarningInWordsBufferSize = 256;
+
+// The texts of RangeWarningInWords and Warning2003InWords written at `out` (room for
+// kWarningInWordsBufferSize), for writers that put them straight into an output buffer;
+// return the end of the text, no terminating null. Every such text holds a comma and no
+// quote, carriage return or line feed.
+char* WriteRangeWarningInWords(const RangeWarning& warning, char* out);
+char* WriteWarning2003InWords(const Warning2003& warning, char* out);
 
 }  // namespace orifice

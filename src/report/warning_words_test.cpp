@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fields/shortest_decimal.h"
+
 namespace orifice {
 namespace {
 
@@ -30,6 +32,23 @@ TEST(RangeWarningInWordsTest, NamesTheValueAndTheLimitsItBroke) {
   EXPECT_EQ(RangeWarningInWords({RangeTest::kV1PipeDiameter, 40.0f, 50.0f, 760.0f}),
             "V1: the pipe diameter as entered D20 = 40 mm is outside 50 to 760 mm, the range of "
             "the vena contracta method");
+}
+
+// The writers at a pointer are given kWarningInWordsBufferSize bytes: the longest texts, with
+// the longest numbers, fit with a number's spare room to spare.
+TEST(WarningInWordsTest, TheLongestTextsFitTheRoom) {
+  const float f = -1.17549435e-38f;                 // "-1.1754944e-38"
+  const double d = -2.2250738585072014e-308;         // 24 characters
+  for (RangeTest test : {RangeTest::kW1PipeDiameter, RangeTest::kW2Bore, RangeTest::kW3CornerBeta,
+                         RangeTest::kW4Beta, RangeTest::kW5Reynolds, RangeTest::kV1PipeDiameter,
+                         RangeTest::kV2Beta, RangeTest::kV3Reynolds}) {
+    std::string text = RangeWarningInWords({test, f, f, f});
+    EXPECT_LE(text.size() + kShortestDecimalBufferSize, kWarningInWordsBufferSize) << text;
+  }
+  for (Limit2003 limit : {Limit2003::kBore, Limit2003::kPipeDiameter, Limit2003::kBeta, Limit2003::kReynolds}) {
+    std::string text = Warning2003InWords({limit, d, d, d});
+    EXPECT_LE(text.size() + kShortestDecimalBufferSize, kWarningInWordsBufferSize) << text;
+  }
 }
 
 }  // namespace
