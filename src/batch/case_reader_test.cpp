@@ -490,6 +490,30 @@ TEST(CaseReaderTest, JsonReadingAfterAFault) {
   EXPECT_FALSE(Read(" \n", CaseFormat::kJsonLines).opened);
 }
 
+TEST(CaseReaderTest, ARowCutByThePiecesOfTheFileIsReadWhole) {
+  // A quoted cell with a comma and quotes, and a CR LF: the file is read in pieces of 64 KiB,
+  // and the end of the first piece falls at each byte of the row in turn.
+  const std::string row = "\"F,\"\"T\"\"\",J-1,WATER,1,100.1,80.3,998.2,999.1,-30.5,5.2,1.002,1,102.3,6,2500\r\n";
+  const size_t piece = 64 * 1024;
+  for (size_t cut = 0; cut <= row.size(); ++cut) {
+    std::string file = kHeader;
+    size_t rows = 0;
+    for (; file.size() + kRow.size() + 1 <= piece - cut; ++rows) file += kRow;
+    file += std::string(piece - cut - file.size() - 1, ' ') + "\n";  // a blank line: skipped
+    file += row + kRow;
+    Reading r = Read(file);
+    ASSERT_EQ(r.outcomes.size(), rows + 2) << cut;
+    const Outcome& o = r.outcomes[rows];
+    ASSERT_EQ(o.status, CaseReader::Status::kRecord) << cut << ": " << o.error.message;
+    EXPECT_EQ(o.record.tag, "F,\"T\"") << cut;
+    EXPECT_EQ(o.record.line, rows + 3) << cut;
+    EXPECT_EQ(Bits(o.record.inputs.Qnmax), Bits(Typed("100.1"))) << cut;
+    EXPECT_EQ(Bits(o.record.inputs.DP), Bits(Typed("2500"))) << cut;
+    EXPECT_EQ(r.outcomes[rows + 1].record.line, rows + 4) << cut;
+    EXPECT_EQ(r.outcomes[rows + 1].status, CaseReader::Status::kRecord) << cut;
+  }
+}
+
 TEST(CaseReaderTest, CsvReadingGoesOnAfterABrokenRow) {
   Reading r = Read(kHeader + "A,B\"x,C\n" + kRow + "\"A\",\"B\"x\n" + kRow);
   ASSERT_EQ(r.outcomes.size(), 4u);
