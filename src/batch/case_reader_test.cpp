@@ -420,6 +420,46 @@ TEST(CaseReaderTest, UncertaintiesAndTheTitleBlock) {
             "column 'date': \"2025-02-29\" is not a date (YYYY-MM-DD)");
 }
 
+TEST(CaseReaderTest, ARecordReadIntoAUsedOneHoldsOnlyItsOwnValues) {
+  // The first record fills every part of a record; the second, read into the same one, few.
+  const std::string full =
+      R"({"tag": "FT-101 with a tag too long", "serial": "J-1", "fluid": "WATER", "taps": 1, "q_max [kl/h]": 100,)"
+      R"( "q_avg [kl/h]": 120, "rho": 998, "rho_ref": 999, "t": 20, "p": 5, "viscosity": 1, "pipe_material": 1,)"
+      R"( "d_pipe": 100, "plate_material": 6, "dp": null, "d20": 50, "u_d_pipe": 0.4, "u_d20": 0.1, "u_dp": 1,)"
+      R"( "u_rho": 2, "project": "P", "document": "D", "revision": "R", "date": "2025-03-31",)"
+      R"( "prepared_by": "K", "checked_by": "M"})";
+  const std::string plain =
+      R"({"taps": 2, "q_max": 100, "q_avg": 80, "rho": 998, "rho_ref": 999, "t": 20, "p": 5, "viscosity": 1,)"
+      R"( "pipe_material": 1, "d_pipe": 100, "plate_material": 6, "dp": 2500})";
+  for (const std::string& file : {full + "\n" + plain + "\n", "\n" + plain + "\n"}) {
+    std::istringstream input(file);
+    CaseError error;
+    auto reader = OpenCaseReader(input, CaseReaderOptions{CaseFormat::kJsonLines, TextEncoding::kUtf8}, &error);
+    ASSERT_NE(reader, nullptr) << error.message;
+    CaseRecord used;
+    if (file.starts_with(full)) {
+      ASSERT_EQ(reader->Next(&used, &error), CaseReader::Status::kRecord) << error.message;
+      ASSERT_EQ(used.warnings.size(), 2u);
+    }
+    ASSERT_EQ(reader->Next(&used, &error), CaseReader::Status::kRecord) << error.message;
+    const CaseRecord fresh = OnlyRecord(Read("\n" + plain + "\n", CaseFormat::kJsonLines));
+    EXPECT_EQ(used.line, fresh.line);
+    EXPECT_EQ(Text(used.inputs.TagNo), Text(fresh.inputs.TagNo));
+    EXPECT_EQ(used.inputs.FlowUnit, fresh.inputs.FlowUnit);
+    EXPECT_EQ(used.inputs.QnmaxKl, 0.0f);
+    EXPECT_EQ(used.inputs.QnavKl, 0.0f);
+    EXPECT_EQ(used.inputs.Qnmax, fresh.inputs.Qnmax);
+    EXPECT_EQ(used.inputs.DP, fresh.inputs.DP);
+    EXPECT_EQ(used.inputs.ITAP, fresh.inputs.ITAP);
+    EXPECT_EQ(used.tag + used.serial + used.fluid, "");
+    EXPECT_FALSE(used.d20.has_value());
+    EXPECT_TRUE(used.has_q_max && used.has_q_avg && used.has_dp);
+    EXPECT_FALSE(used.u_d_pipe || used.u_d20 || used.u_dp || used.u_rho);
+    EXPECT_EQ(used.project + used.document + used.revision + used.date + used.prepared_by + used.checked_by, "");
+    EXPECT_TRUE(used.warnings.empty());
+  }
+}
+
 TEST(CaseReaderTest, JsonValuesAndRecordErrors) {
   const std::string rest =
       R"("rho": 998, "rho_ref": 999, "t": 20, "p": 5, "viscosity": 1, "pipe_material": 1, "d_pipe": 100, )"

@@ -71,7 +71,7 @@ std::string Shown(float value) {
 class Builder {
  public:
   Builder(const RecordCells& cells, CellEncoding encoding, bool printable, CaseRecord* record)
-      : cells_(cells), encoding_(encoding), printable_(printable), record_(record) {}
+      : cells_(cells), utf8_(&cells), encoding_(encoding), printable_(printable), record_(record) {}
 
   // Reads every cell; false with error_ at the first fault.
   bool Build() {
@@ -137,11 +137,9 @@ class Builder {
   const std::string& error() const { return error_; }
 
  private:
-  std::string_view Utf8(ColumnId id) const {
-    return decoded_ ? decoded_->utf8[static_cast<size_t>(id)] : cells_[static_cast<size_t>(id)].text;
-  }
+  std::string_view Utf8(ColumnId id) const { return (*utf8_)[static_cast<size_t>(id)].text; }
   std::string_view Trimmed(ColumnId id) const { return TrimBlanks(Utf8(id)); }
-  bool IsAsciiCell(ColumnId id) const { return decoded_ ? decoded_->ascii[static_cast<size_t>(id)] : true; }
+  bool IsAsciiCell(ColumnId id) const { return printable_ || decoded_->ascii[static_cast<size_t>(id)]; }
   bool IsBlank(ColumnId id) const { return Trimmed(id).empty(); }
   const ColumnUnit* UnitOf(ColumnId id) const {
     const RecordCell& cell = cells_[static_cast<size_t>(id)];
@@ -162,17 +160,21 @@ class Builder {
   bool DecodeCells() {
     if (printable_) return true;
     Decoded& decoded = decoded_.emplace();
+    decoded.cells = cells_;
+    utf8_ = &decoded.cells;
     struct Span {
       size_t begin = 0, end = 0;
     } converted[kColumnCount];
     bool any_converted = false;
     for (size_t i = 0; i < kColumnCount; ++i) {
       const RecordCell& cell = cells_[i];
-      if (!cell.present) continue;
+      if (!cell.present) {
+        decoded.cells[i].text = {};
+        continue;
+      }
       decoded.ascii[i] = IsAscii(cell.text);
-      if (decoded.ascii[i] && !cell.not_utf8) {
-        decoded.utf8[i] = cell.text;
-      } else if (encoding_ == CellEncoding::kCp932) {
+      if (decoded.ascii[i] && !cell.not_utf8) continue;  // the same bytes in UTF-8
+      if (encoding_ == CellEncoding::kCp932) {
         converted[i].begin = decoded.bytes.size();
         decoded.bytes += ShiftJisToUtf8(cell.text, ShiftJisDecoder::Columns::kPlain);
         converted[i].end = decoded.bytes.size();
@@ -180,14 +182,13 @@ class Builder {
       } else if (cell.not_utf8 || !IsValidUtf8(cell.text)) {
         return Fail("column '" + Name(static_cast<ColumnId>(i)) + "' holds bytes that are not UTF-8: " +
                     QuotedForMessage(cell.text));
-      } else {
-        decoded.utf8[i] = cell.text;
       }
     }
     if (any_converted) {  // every conversion is made: the bytes move no more
       for (size_t i = 0; i < kColumnCount; ++i) {
         if (converted[i].end > converted[i].begin) {
-          decoded.utf8[i] = std::string_view(decoded.bytes).substr(converted[i].begin, converted[i].end - converted[i].begin);
+          decoded.cells[i].text =
+              std::string_view(decoded.bytes).substr(converted[i].begin, converted[i].end - converted[i].begin);
         }
       }
     }
@@ -305,18 +306,19 @@ class Builder {
     const std::string_view text = Trimmed(ColumnId::kDate);
     if (text.empty()) return true;
     if (!IsIsoDateCell(text)) return FailValue(ColumnId::kDate, "is not a date (YYYY-MM-DD)");
-    *date = std::string(text);
+    date->assign(text);
     return true;
   }
 
   const RecordCells& cells_;
+  const RecordCells* utf8_;  // cells_, or decoded_'s cells: every cell's text in UTF-8
   CellEncoding encoding_;
   bool printable_;
   CaseRecord* record_;
   // The cells of a row that is not printable: each in UTF-8 (its own bytes, or their
   // conversion from CP932 in `bytes`), and whether its bytes are all ASCII.
   struct Decoded {
-    std::array<std::string_view, kColumnCount> utf8{};
+    RecordCells cells;
     std::array<bool, kColumnCount> ascii{};
     std::string bytes;
   };
@@ -328,7 +330,7 @@ class Builder {
 
 bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, bool printable, size_t line,
                      CaseRecord* record, CaseError* error) {
-  *record = CaseRecord{};
+  record->Clear();
   record->line = line;
   Builder builder(cells, encoding, printable, record);
   if (builder.Build()) return true;

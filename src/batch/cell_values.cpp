@@ -109,6 +109,10 @@ NumberReading ReadDoubleCell(std::string_view cell, double* value) {
 
 bool ReadCodeCell(std::string_view cell, int32_t* code) {
   std::string_view text = TrimBlanks(cell);
+  if (text.size() == 1 && IsDigit(text[0])) {  // the usual code: one digit
+    *code = text[0] - '0';
+    return true;
+  }
   size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';

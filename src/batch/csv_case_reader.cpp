@@ -53,7 +53,7 @@ class CsvCaseReader : public CaseReader {
 
   std::string_view Cell(const Row& row, size_t i) const {
     size_t begin = cell_bounds_[row.first_cell + i];
-    return {cell_bytes_.data() + begin, cell_bounds_[row.first_cell + i + 1] - begin};
+    return {cell_bytes_.get() + begin, cell_bounds_[row.first_cell + i + 1] - begin};
   }
   bool IsBlankRow(const Row& row) const;
   const Row* NextRow();
@@ -69,15 +69,34 @@ class CsvCaseReader : public CaseReader {
   // The buffers are grown by hand, not appended to: append and push_back cost more than the
   // copy of a short cell.
   void AddCell(const char* bytes, size_t size) {
-    if (size > cell_bytes_.size() - bytes_used_ || cells_used_ + 2 > cell_bounds_.size()) Grow(size);
-    char* to = cell_bytes_.data() + bytes_used_;
+    if (size > bytes_capacity_ - bytes_used_ || cells_used_ + 2 > cell_bounds_.size()) Grow(size);
+    char* to = cell_bytes_.get() + bytes_used_;
     bytes_used_ += size;
     cell_bounds_[++cells_used_] = bytes_used_;
-    std::memcpy(to, bytes, size);
+    // Most cells are short: overlapping moves of a fixed size, which the compiler makes plain
+    // loads and stores, copy one without a call of memcpy.
+    if (size > 16) {
+      std::memcpy(to, bytes, size);
+    } else if (size >= 8) {
+      std::memcpy(to, bytes, 8);
+      std::memcpy(to + size - 8, bytes + size - 8, 8);
+    } else if (size >= 4) {
+      std::memcpy(to, bytes, 4);
+      std::memcpy(to + size - 4, bytes + size - 4, 4);
+    } else if (size != 0) {  // the first, the middle and the last of 1 to 3 bytes
+      to[0] = bytes[0];
+      to[size / 2] = bytes[size / 2];
+      to[size - 1] = bytes[size - 1];
+    }
   }
   [[gnu::noinline]] void Grow(size_t size) {
-    cell_bytes_.resize(std::max(2 * cell_bytes_.size(), bytes_used_ + size));
-    cell_bounds_.resize(2 * cell_bounds_.size());
+    if (size > bytes_capacity_ - bytes_used_) {
+      bytes_capacity_ = std::max(2 * bytes_capacity_, bytes_used_ + size);
+      auto bytes = std::make_unique_for_overwrite<char[]>(bytes_capacity_);
+      std::memcpy(bytes.get(), cell_bytes_.get(), bytes_used_);
+      cell_bytes_ = std::move(bytes);
+    }
+    if (cells_used_ + 2 > cell_bounds_.size()) cell_bounds_.resize(2 * cell_bounds_.size());
   }
   static void OnRowEnd(int, void* self) { static_cast<CsvCaseReader*>(self)->EndRow(); }
   void EndRow() {
@@ -96,9 +115,12 @@ class CsvCaseReader : public CaseReader {
   // reused: once grown, reading a row allocates nothing. Cell k (below cells_used_) is the
   // bytes of cell_bytes_ from cell_bounds_[k] to cell_bounds_[k + 1]; cell_bounds_[0] is 0,
   // and the bytes from bytes_used_ on and the bounds past cells_used_ are free.
-  std::string cell_bytes_ = std::string(4096, '\0');
+  // The pending rows of one piece of the file fit in twice its size, and so do their cells in
+  // the bounds of a usual file.
+  size_t bytes_capacity_ = 2 * ByteSource::kPieceBytes;
+  std::unique_ptr<char[]> cell_bytes_ = std::make_unique_for_overwrite<char[]>(bytes_capacity_);
   size_t bytes_used_ = 0;
-  std::vector<size_t> cell_bounds_ = std::vector<size_t>(256, 0);
+  std::vector<size_t> cell_bounds_ = std::vector<size_t>(16 * 1024, 0);
   size_t cells_used_ = 0;
   std::vector<Row> rows_;
   std::vector<std::string> errors_;  // the faults of the rows in rows_
@@ -192,7 +214,7 @@ void CsvCaseReader::DropHandedOutRows() {
     bytes_used_ = 0;
     cells_used_ = 0;
   } else {
-    std::memmove(cell_bytes_.data(), cell_bytes_.data() + base, bytes_used_ - base);
+    std::memmove(cell_bytes_.get(), cell_bytes_.get() + base, bytes_used_ - base);
     bytes_used_ -= base;
     cells_used_ -= row_first_cell_;
     for (size_t k = 0; k <= cells_used_; ++k) cell_bounds_[k] = cell_bounds_[k + row_first_cell_] - base;
@@ -290,7 +312,7 @@ CaseReader::Status CsvCaseReader::Next(CaseRecord* record, CaseError* error) {
   for (size_t i = 0; i < header_columns_.size(); ++i) record_cells_[header_columns_[i]].text = Cell(*row, i);
   // One look at the row's bytes, which lie together, spares most looks at each cell.
   const size_t begin = cell_bounds_[row->first_cell], end = cell_bounds_[row->first_cell + row->cells];
-  const bool printable = IsPrintableAscii(std::string_view(cell_bytes_.data() + begin, end - begin));
+  const bool printable = IsPrintableAscii(std::string_view(cell_bytes_.get() + begin, end - begin));
   return BuildCaseRecord(record_cells_, encoding_, printable, row->line, record, error) ? Status::kRecord
                                                                                        : Status::kError;
 }
