@@ -157,8 +157,8 @@ class Builder {
 
   // Every cell in UTF-8: CP932 converted, UTF-8 checked. A printable row is taken as it is
   // (Utf8 gives its cells' own bytes); an ASCII cell is the same bytes in either encoding.
-  bool DecodeCells() {
-    if (printable_) return true;
+  bool DecodeCells() { return printable_ || DecodeOtherCells(); }
+  [[gnu::cold]] bool DecodeOtherCells() {
     Decoded& decoded = decoded_.emplace();
     decoded.cells = cells_;
     utf8_ = &decoded.cells;
@@ -213,25 +213,29 @@ class Builder {
   // A text of the sheet: whole in UTF-8, on the sheet in Shift-JIS cut to 20 bytes.
   bool SheetText(ColumnId id, std::string* utf8, Text20* sheet) {
     if (!Text(id, utf8)) return false;
-    const size_t i = static_cast<size_t>(id);
     if (IsAsciiCell(id) && utf8->size() <= kSheetTextBytes) {  // the usual text: on the sheet whole, as it is
       StoreTextField(*utf8, sheet);
       return true;
     }
+    OtherSheetText(id, *utf8, sheet);
+    return true;
+  }
+  // Cold, out of the way of the usual text: one to convert to Shift-JIS, or to cut.
+  [[gnu::cold]] void OtherSheetText(ColumnId id, const std::string& utf8, Text20* sheet) {
     std::string converted;
     std::string_view sjis;
     const std::string_view name = ColumnOf(id).name;
     if (encoding_ == CellEncoding::kCp932) {
-      sjis = cells_[i].text;  // the file's own bytes go to the sheet
+      sjis = cells_[static_cast<size_t>(id)].text;  // the file's own bytes go to the sheet
     } else if (IsAsciiCell(id)) {
-      sjis = *utf8;  // the same bytes, and no character Shift-JIS lacks
+      sjis = utf8;  // the same bytes, and no character Shift-JIS lacks
     } else {
-      converted = Utf8ToShiftJis(*utf8);
+      converted = Utf8ToShiftJis(utf8);
       sjis = converted;
-      if (ShiftJisSubstitutes(sjis) > CountOf(*utf8, FromUtf8(u8"〓"))) {
+      if (ShiftJisSubstitutes(sjis) > CountOf(utf8, FromUtf8(u8"〓"))) {
         record_->warnings.push_back(
             {"not_shift_jis", std::string(name),
-             std::string(name) + " " + QuotedForMessage(*utf8) +
+             std::string(name) + " " + QuotedForMessage(utf8) +
                  std::string(FromUtf8(u8" holds characters Shift-JIS cannot hold; the sheet shows 〓 for each"))});
       }
     }
@@ -239,11 +243,10 @@ class Builder {
     if (cut < sjis.size()) {
       record_->warnings.push_back(
           {"text_cut", std::string(name),
-           std::string(name) + " " + QuotedForMessage(*utf8) + " is " + std::to_string(sjis.size()) +
+           std::string(name) + " " + QuotedForMessage(utf8) + " is " + std::to_string(sjis.size()) +
                " bytes in Shift-JIS; the sheet shows the first " + std::to_string(cut)});
     }
     StoreTextField(sjis.substr(0, cut), sheet);
-    return true;
   }
 
   // A number in the column's own unit; *present false for a blank cell that may be blank.
@@ -253,6 +256,10 @@ class Builder {
     if (!*present) return required ? FailEmpty(id) : true;
     const ColumnUnit& unit = *UnitOf(id);
     if (unit.factor == 1.0L && ReadShortNumber(text, value)) return true;  // the usual cell
+    return OtherNumber(id, text, unit, value);
+  }
+  // Cold, out of the way of the usual cell: a number in another unit, a long or odd one, or none.
+  [[gnu::cold]] bool OtherNumber(ColumnId id, std::string_view text, const ColumnUnit& unit, float* value) {
     switch (ReadNumberCell(text, unit, value)) {
       case NumberReading::kOk: return true;
       case NumberReading::kNotNumber: return FailValue(id, "is not a number");

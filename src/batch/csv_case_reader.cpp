@@ -69,7 +69,7 @@ class CsvCaseReader : public CaseReader {
   // The buffers are grown by hand, not appended to: append and push_back cost more than the
   // copy of a short cell.
   void AddCell(const char* bytes, size_t size) {
-    if (size > bytes_capacity_ - bytes_used_ || cells_used_ + 2 > cell_bounds_.size()) Grow(size);
+    if (size > bytes_capacity_ - bytes_used_ || cells_used_ + 2 > bounds_capacity_) Grow(size);
     char* to = cell_bytes_.get() + bytes_used_;
     bytes_used_ += size;
     cell_bounds_[++cells_used_] = bytes_used_;
@@ -96,7 +96,10 @@ class CsvCaseReader : public CaseReader {
       std::memcpy(bytes.get(), cell_bytes_.get(), bytes_used_);
       cell_bytes_ = std::move(bytes);
     }
-    if (cells_used_ + 2 > cell_bounds_.size()) cell_bounds_.resize(2 * cell_bounds_.size());
+    if (cells_used_ + 2 > bounds_capacity_) {
+      bounds_capacity_ *= 2;
+      cell_bounds_.resize(bounds_capacity_);
+    }
   }
   static void OnRowEnd(int, void* self) { static_cast<CsvCaseReader*>(self)->EndRow(); }
   void EndRow() {
@@ -120,7 +123,8 @@ class CsvCaseReader : public CaseReader {
   size_t bytes_capacity_ = 2 * ByteSource::kPieceBytes;
   std::unique_ptr<char[]> cell_bytes_ = std::make_unique_for_overwrite<char[]>(bytes_capacity_);
   size_t bytes_used_ = 0;
-  std::vector<size_t> cell_bounds_ = std::vector<size_t>(16 * 1024, 0);
+  size_t bounds_capacity_ = 16 * 1024;  // cell_bounds_.size(), at hand
+  std::vector<size_t> cell_bounds_ = std::vector<size_t>(bounds_capacity_, 0);
   size_t cells_used_ = 0;
   std::vector<Row> rows_;
   std::vector<std::string> errors_;  // the faults of the rows in rows_
@@ -134,7 +138,7 @@ class CsvCaseReader : public CaseReader {
   bool ended_ = false;
 
   std::vector<ColumnHeading> header_;
-  std::vector<size_t> header_columns_;  // the column of each cell of a row, as the header has it
+  std::vector<RecordCell*> header_cells_;  // where each cell of a row goes, as the header has it
   size_t header_line_ = 0;
   RecordCells record_cells_;  // the cells of the row at hand by column
 };
@@ -260,8 +264,8 @@ bool CsvCaseReader::ReadHeader(CaseError* error) {
     if (seen[id]) return fail("column '" + std::string(heading.column->name) + "' appears twice");
     seen[id] = true;
     header_.push_back(heading);
-    header_columns_.push_back(id);
     // The header's columns are those of every row: each row sets the same cells again.
+    header_cells_.push_back(&record_cells_[id]);
     record_cells_[id].present = true;
     record_cells_[id].unit = heading.unit;
   }
@@ -309,10 +313,12 @@ CaseReader::Status CsvCaseReader::Next(CaseRecord* record, CaseError* error) {
                                       std::to_string(header_.size())};
     return Status::kError;
   }
-  for (size_t i = 0; i < header_columns_.size(); ++i) record_cells_[header_columns_[i]].text = Cell(*row, i);
+  const size_t* bounds = &cell_bounds_[row->first_cell];
+  for (size_t i = 0; i < header_cells_.size(); ++i) {
+    header_cells_[i]->text = std::string_view(cell_bytes_.get() + bounds[i], bounds[i + 1] - bounds[i]);
+  }
   // One look at the row's bytes, which lie together, spares most looks at each cell.
-  const size_t begin = cell_bounds_[row->first_cell], end = cell_bounds_[row->first_cell + row->cells];
-  const bool printable = IsPrintableAscii(std::string_view(cell_bytes_.get() + begin, end - begin));
+  const bool printable = IsPrintableAscii(std::string_view(cell_bytes_.get() + bounds[0], bounds[row->cells] - bounds[0]));
   return BuildCaseRecord(record_cells_, encoding_, printable, row->line, record, error) ? Status::kRecord
                                                                                        : Status::kError;
 }
