@@ -68,6 +68,14 @@ std::string Shown(float value) {
   return buffer;
 }
 
+// The cells of a row that is not printable: each in UTF-8 (its own bytes, or their conversion
+// from CP932 in `bytes`), and whether its bytes are all ASCII.
+struct DecodedCells {
+  RecordCells cells;
+  std::array<bool, kColumnCount> ascii{};
+  std::string bytes;
+};
+
 class Builder {
  public:
   Builder(const RecordCells& cells, CellEncoding encoding, bool printable, CaseRecord* record)
@@ -159,7 +167,7 @@ class Builder {
   // (Utf8 gives its cells' own bytes); an ASCII cell is the same bytes in either encoding.
   bool DecodeCells() { return printable_ || DecodeOtherCells(); }
   [[gnu::cold]] bool DecodeOtherCells() {
-    Decoded& decoded = decoded_.emplace();
+    DecodedCells& decoded = decoded_.emplace();
     decoded.cells = cells_;
     utf8_ = &decoded.cells;
     struct Span {
@@ -322,14 +330,7 @@ class Builder {
   CellEncoding encoding_;
   bool printable_;
   CaseRecord* record_;
-  // The cells of a row that is not printable: each in UTF-8 (its own bytes, or their
-  // conversion from CP932 in `bytes`), and whether its bytes are all ASCII.
-  struct Decoded {
-    RecordCells cells;
-    std::array<bool, kColumnCount> ascii{};
-    std::string bytes;
-  };
-  std::optional<Decoded> decoded_;
+  std::optional<DecodedCells> decoded_;
   std::string error_;
 };
 
