@@ -171,6 +171,7 @@ class Builder {
     decoded.cells = cells_;
     utf8_ = &decoded.cells;
     struct Span {
+      bool converted = false;
       size_t begin = 0, end = 0;
     } converted[kColumnCount];
     bool any_converted = false;
@@ -183,6 +184,7 @@ class Builder {
       decoded.ascii[i] = IsAscii(cell.text);
       if (decoded.ascii[i] && !cell.not_utf8) continue;  // the same bytes in UTF-8
       if (encoding_ == CellEncoding::kCp932) {
+        converted[i].converted = true;
         converted[i].begin = decoded.bytes.size();
         decoded.bytes += ShiftJisToUtf8(cell.text, ShiftJisDecoder::Columns::kPlain);
         converted[i].end = decoded.bytes.size();
@@ -194,7 +196,7 @@ class Builder {
     }
     if (any_converted) {  // every conversion is made: the bytes move no more
       for (size_t i = 0; i < kColumnCount; ++i) {
-        if (converted[i].end > converted[i].begin) {
+        if (converted[i].converted) {
           decoded.cells[i].text =
               std::string_view(decoded.bytes).substr(converted[i].begin, converted[i].end - converted[i].begin);
         }
@@ -266,7 +268,8 @@ class Builder {
     if (unit.factor == 1.0L && ReadShortNumber(text, value)) return true;  // the usual cell
     return OtherNumber(id, text, unit, value);
   }
-  // Cold, out of the way of the usual cell: a number in another unit, a long or odd one, or none.
+  // Cold, out of the way of the usual cell: a number in another unit, a long or odd one, or a
+  // text that is no number.
   [[gnu::cold]] bool OtherNumber(ColumnId id, std::string_view text, const ColumnUnit& unit, float* value) {
     switch (ReadNumberCell(text, unit, value)) {
       case NumberReading::kOk: return true;

@@ -114,12 +114,11 @@ class CsvCaseReader : public CaseReader {
   CellEncoding encoding_;
   csv_parser parser_;
   std::string piece_;  // the piece of the file being fed
-  // The rows read and not yet handed out, and the cells of the row at hand, kept flat and
+  // The cells of the rows read and not yet handed out and of the row at hand, kept flat and
   // reused: once grown, reading a row allocates nothing. Cell k (below cells_used_) is the
   // bytes of cell_bytes_ from cell_bounds_[k] to cell_bounds_[k + 1]; cell_bounds_[0] is 0,
-  // and the bytes from bytes_used_ on and the bounds past cells_used_ are free.
-  // The pending rows of one piece of the file fit in twice its size, and so do their cells in
-  // the bounds of a usual file.
+  // and the bytes from bytes_used_ on and the bounds past cells_used_ are free. The first
+  // sizes hold the cells of a piece of a usual file.
   size_t bytes_capacity_ = 2 * ByteSource::kPieceBytes;
   std::unique_ptr<char[]> cell_bytes_ = std::make_unique_for_overwrite<char[]>(bytes_capacity_);
   size_t bytes_used_ = 0;
