@@ -205,8 +205,9 @@ class Builder {
     return true;
   }
 
-  bool CheckText(ColumnId id) {
-    if (!printable_ && HoldsControlCharacter(Utf8(id))) {
+  bool CheckText(ColumnId id) { return printable_ || CheckOtherText(id); }
+  [[gnu::cold]] bool CheckOtherText(ColumnId id) {
+    if (HoldsControlCharacter(Utf8(id))) {
       return FailValue(id, "holds a control character (a line break, an escape)");
     }
     return true;
@@ -216,7 +217,7 @@ class Builder {
   bool Text(ColumnId id, std::string* utf8) {
     if (!CheckText(id)) return false;
     const std::string_view text = Utf8(id);
-    if (!text.empty()) *utf8 = text;
+    if (!text.empty()) utf8->assign(text);
     return true;
   }
 
@@ -290,7 +291,9 @@ class Builder {
 
   bool Uncertainty(ColumnId id, std::optional<double>* value) {
     const std::string_view text = Trimmed(id);
-    if (text.empty()) return true;
+    return text.empty() || ReadUncertainty(id, text, value);  // most files give none
+  }
+  [[gnu::cold]] bool ReadUncertainty(ColumnId id, std::string_view text, std::optional<double>* value) {
     double v = 0;
     switch (ReadDoubleCell(text, &v)) {
       case NumberReading::kOk: break;
@@ -322,7 +325,9 @@ class Builder {
 
   bool DateCell(std::string* date) {
     const std::string_view text = Trimmed(ColumnId::kDate);
-    if (text.empty()) return true;
+    return text.empty() || ReadDate(text, date);  // most files give none
+  }
+  [[gnu::cold]] bool ReadDate(std::string_view text, std::string* date) {
     if (!IsIsoDateCell(text)) return FailValue(ColumnId::kDate, "is not a date (YYYY-MM-DD)");
     date->assign(text);
     return true;
