@@ -420,6 +420,46 @@ TEST(CaseReaderTest, UncertaintiesAndTheTitleBlock) {
             "column 'date': \"2025-02-29\" is not a date (YYYY-MM-DD)");
 }
 
+TEST(CaseReaderTest, ARecordReadIntoAUsedOneHoldsOnlyItsOwnValues) {
+  // The first record fills every part of a record; the second, read into the same one, few.
+  const std::string full =
+      R"({"tag": "FT-101 with a tag too long", "serial": "J-1", "fluid": "WATER", "taps": 1, "q_max [kl/h]": 100,)"
+      R"( "q_avg [kl/h]": 120, "rho": 998, "rho_ref": 999, "t": 20, "p": 5, "viscosity": 1, "pipe_material": 1,)"
+      R"( "d_pipe": 100, "plate_material": 6, "dp": null, "d20": 50, "u_d_pipe": 0.4, "u_d20": 0.1, "u_dp": 1,)"
+      R"( "u_rho": 2, "project": "P", "document": "D", "revision": "R", "date": "2025-03-31",)"
+      R"( "prepared_by": "K", "checked_by": "M"})";
+  const std::string plain =
+      R"({"taps": 2, "q_max": 100, "q_avg": 80, "rho": 998, "rho_ref": 999, "t": 20, "p": 5, "viscosity": 1,)"
+      R"( "pipe_material": 1, "d_pipe": 100, "plate_material": 6, "dp": 2500})";
+  for (const std::string& file : {full + "\n" + plain + "\n", "\n" + plain + "\n"}) {
+    std::istringstream input(file);
+    CaseError error;
+    auto reader = OpenCaseReader(input, CaseReaderOptions{CaseFormat::kJsonLines, TextEncoding::kUtf8}, &error);
+    ASSERT_NE(reader, nullptr) << error.message;
+    CaseRecord used;
+    if (file.starts_with(full)) {
+      ASSERT_EQ(reader->Next(&used, &error), CaseReader::Status::kRecord) << error.message;
+      ASSERT_EQ(used.warnings.size(), 2u);
+    }
+    ASSERT_EQ(reader->Next(&used, &error), CaseReader::Status::kRecord) << error.message;
+    const CaseRecord fresh = OnlyRecord(Read("\n" + plain + "\n", CaseFormat::kJsonLines));
+    EXPECT_EQ(used.line, fresh.line);
+    EXPECT_EQ(Text(used.inputs.TagNo), Text(fresh.inputs.TagNo));
+    EXPECT_EQ(used.inputs.FlowUnit, fresh.inputs.FlowUnit);
+    EXPECT_EQ(used.inputs.QnmaxKl, 0.0f);
+    EXPECT_EQ(used.inputs.QnavKl, 0.0f);
+    EXPECT_EQ(used.inputs.Qnmax, fresh.inputs.Qnmax);
+    EXPECT_EQ(used.inputs.DP, fresh.inputs.DP);
+    EXPECT_EQ(used.inputs.ITAP, fresh.inputs.ITAP);
+    EXPECT_EQ(used.tag + used.serial + used.fluid, "");
+    EXPECT_FALSE(used.d20.has_value());
+    EXPECT_TRUE(used.has_q_max && used.has_q_avg && used.has_dp);
+    EXPECT_FALSE(used.u_d_pipe || used.u_d20 || used.u_dp || used.u_rho);
+    EXPECT_EQ(used.project + used.document + used.revision + used.date + used.prepared_by + used.checked_by, "");
+    EXPECT_TRUE(used.warnings.empty());
+  }
+}
+
 TEST(CaseReaderTest, JsonValuesAndRecordErrors) {
   const std::string rest =
       R"("rho": 998, "rho_ref": 999, "t": 20, "p": 5, "viscosity": 1, "pipe_material": 1, "d_pipe": 100, )"
@@ -488,6 +528,30 @@ TEST(CaseReaderTest, JsonReadingAfterAFault) {
   EXPECT_FALSE(not_json.opened);
   EXPECT_EQ(not_json.open_error.message, "the file is neither a JSON array nor JSON objects");
   EXPECT_FALSE(Read(" \n", CaseFormat::kJsonLines).opened);
+}
+
+TEST(CaseReaderTest, ARowCutByThePiecesOfTheFileIsReadWhole) {
+  // A quoted cell with a comma and quotes, and a CR LF: the file is read in pieces of 64 KiB,
+  // and the end of the first piece falls at each byte of the row in turn.
+  const std::string row = "\"F,\"\"T\"\"\",J-1,WATER,1,100.1,80.3,998.2,999.1,-30.5,5.2,1.002,1,102.3,6,2500\r\n";
+  const size_t piece = 64 * 1024;
+  for (size_t cut = 0; cut <= row.size(); ++cut) {
+    std::string file = kHeader;
+    size_t rows = 0;
+    for (; file.size() + kRow.size() + 1 <= piece - cut; ++rows) file += kRow;
+    file += std::string(piece - cut - file.size() - 1, ' ') + "\n";  // a blank line: skipped
+    file += row + kRow;
+    Reading r = Read(file);
+    ASSERT_EQ(r.outcomes.size(), rows + 2) << cut;
+    const Outcome& o = r.outcomes[rows];
+    ASSERT_EQ(o.status, CaseReader::Status::kRecord) << cut << ": " << o.error.message;
+    EXPECT_EQ(o.record.tag, "F,\"T\"") << cut;
+    EXPECT_EQ(o.record.line, rows + 3) << cut;
+    EXPECT_EQ(Bits(o.record.inputs.Qnmax), Bits(Typed("100.1"))) << cut;
+    EXPECT_EQ(Bits(o.record.inputs.DP), Bits(Typed("2500"))) << cut;
+    EXPECT_EQ(r.outcomes[rows + 1].record.line, rows + 4) << cut;
+    EXPECT_EQ(r.outcomes[rows + 1].status, CaseReader::Status::kRecord) << cut;
+  }
 }
 
 TEST(CaseReaderTest, CsvReadingGoesOnAfterABrokenRow) {

@@ -1,6 +1,7 @@
 #include "batch/case_record_builder.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "batch/cell_values.h"
@@ -67,10 +68,18 @@ std::string Shown(float value) {
   return buffer;
 }
 
+// The cells of a row that is not printable: each in UTF-8 (its own bytes, or their conversion
+// from CP932 in `bytes`), and whether its bytes are all ASCII.
+struct DecodedCells {
+  RecordCells cells;
+  std::array<bool, kColumnCount> ascii{};
+  std::string bytes;
+};
+
 class Builder {
  public:
-  Builder(const RecordCells& cells, CellEncoding encoding, CaseRecord* record)
-      : cells_(cells), encoding_(encoding), record_(record) {}
+  Builder(const RecordCells& cells, CellEncoding encoding, bool printable, CaseRecord* record)
+      : cells_(cells), utf8_(&cells), encoding_(encoding), printable_(printable), record_(record) {}
 
   // Reads every cell; false with error_ at the first fault.
   bool Build() {
@@ -136,8 +145,9 @@ class Builder {
   const std::string& error() const { return error_; }
 
  private:
-  std::string_view Utf8(ColumnId id) const { return utf8_[static_cast<size_t>(id)]; }
+  std::string_view Utf8(ColumnId id) const { return (*utf8_)[static_cast<size_t>(id)].text; }
   std::string_view Trimmed(ColumnId id) const { return TrimBlanks(Utf8(id)); }
+  bool IsAsciiCell(ColumnId id) const { return printable_ || decoded_->ascii[static_cast<size_t>(id)]; }
   bool IsBlank(ColumnId id) const { return Trimmed(id).empty(); }
   const ColumnUnit* UnitOf(ColumnId id) const {
     const RecordCell& cell = cells_[static_cast<size_t>(id)];
@@ -153,54 +163,90 @@ class Builder {
   }
   bool FailEmpty(ColumnId id) { return Fail("column '" + Name(id) + "' is empty"); }
 
-  // Every cell in UTF-8: CP932 converted, UTF-8 checked.
-  bool DecodeCells() {
+  // Every cell in UTF-8: CP932 converted, UTF-8 checked. A printable row is taken as it is
+  // (Utf8 gives its cells' own bytes); an ASCII cell is the same bytes in either encoding.
+  bool DecodeCells() { return printable_ || DecodeOtherCells(); }
+  [[gnu::cold]] bool DecodeOtherCells() {
+    DecodedCells& decoded = decoded_.emplace();
+    decoded.cells = cells_;
+    utf8_ = &decoded.cells;
+    struct Span {
+      bool converted = false;
+      size_t begin = 0, end = 0;
+    } converted[kColumnCount];
+    bool any_converted = false;
     for (size_t i = 0; i < kColumnCount; ++i) {
       const RecordCell& cell = cells_[i];
-      if (!cell.present) continue;
+      if (!cell.present) {
+        decoded.cells[i].text = {};
+        continue;
+      }
+      decoded.ascii[i] = IsAscii(cell.text);
+      if (decoded.ascii[i] && !cell.not_utf8) continue;  // the same bytes in UTF-8
       if (encoding_ == CellEncoding::kCp932) {
-        decoded_[i] = ShiftJisToUtf8(cell.text, ShiftJisDecoder::Columns::kPlain);
-        utf8_[i] = decoded_[i];
+        converted[i].converted = true;
+        converted[i].begin = decoded.bytes.size();
+        decoded.bytes += ShiftJisToUtf8(cell.text, ShiftJisDecoder::Columns::kPlain);
+        converted[i].end = decoded.bytes.size();
+        any_converted = true;
       } else if (cell.not_utf8 || !IsValidUtf8(cell.text)) {
         return Fail("column '" + Name(static_cast<ColumnId>(i)) + "' holds bytes that are not UTF-8: " +
                     QuotedForMessage(cell.text));
-      } else {
-        utf8_[i] = cell.text;
+      }
+    }
+    if (any_converted) {  // every conversion is made: the bytes move no more
+      for (size_t i = 0; i < kColumnCount; ++i) {
+        if (converted[i].converted) {
+          decoded.cells[i].text =
+              std::string_view(decoded.bytes).substr(converted[i].begin, converted[i].end - converted[i].begin);
+        }
       }
     }
     return true;
   }
 
-  bool CheckText(ColumnId id) {
+  bool CheckText(ColumnId id) { return printable_ || CheckOtherText(id); }
+  [[gnu::cold]] bool CheckOtherText(ColumnId id) {
     if (HoldsControlCharacter(Utf8(id))) {
       return FailValue(id, "holds a control character (a line break, an escape)");
     }
     return true;
   }
 
+  // *utf8 is empty before (the record is new).
   bool Text(ColumnId id, std::string* utf8) {
     if (!CheckText(id)) return false;
-    *utf8 = Utf8(id);
+    const std::string_view text = Utf8(id);
+    if (!text.empty()) utf8->assign(text);
     return true;
   }
 
   // A text of the sheet: whole in UTF-8, on the sheet in Shift-JIS cut to 20 bytes.
   bool SheetText(ColumnId id, std::string* utf8, Text20* sheet) {
     if (!Text(id, utf8)) return false;
+    if (IsAsciiCell(id) && utf8->size() <= kSheetTextBytes) {  // the usual text: on the sheet whole, as it is
+      StoreTextField(*utf8, sheet);
+      return true;
+    }
+    OtherSheetText(id, *utf8, sheet);
+    return true;
+  }
+  // Cold, out of the way of the usual text: one to convert to Shift-JIS, or to cut.
+  [[gnu::cold]] void OtherSheetText(ColumnId id, const std::string& utf8, Text20* sheet) {
     std::string converted;
     std::string_view sjis;
     const std::string_view name = ColumnOf(id).name;
     if (encoding_ == CellEncoding::kCp932) {
       sjis = cells_[static_cast<size_t>(id)].text;  // the file's own bytes go to the sheet
-    } else if (IsAscii(*utf8)) {
-      sjis = *utf8;  // the same bytes, and no character Shift-JIS lacks
+    } else if (IsAsciiCell(id)) {
+      sjis = utf8;  // the same bytes, and no character Shift-JIS lacks
     } else {
-      converted = Utf8ToShiftJis(*utf8);
+      converted = Utf8ToShiftJis(utf8);
       sjis = converted;
-      if (ShiftJisSubstitutes(sjis) > CountOf(*utf8, FromUtf8(u8"〓"))) {
+      if (ShiftJisSubstitutes(sjis) > CountOf(utf8, FromUtf8(u8"〓"))) {
         record_->warnings.push_back(
             {"not_shift_jis", std::string(name),
-             std::string(name) + " " + QuotedForMessage(*utf8) +
+             std::string(name) + " " + QuotedForMessage(utf8) +
                  std::string(FromUtf8(u8" holds characters Shift-JIS cannot hold; the sheet shows 〓 for each"))});
       }
     }
@@ -208,18 +254,25 @@ class Builder {
     if (cut < sjis.size()) {
       record_->warnings.push_back(
           {"text_cut", std::string(name),
-           std::string(name) + " " + QuotedForMessage(*utf8) + " is " + std::to_string(sjis.size()) +
+           std::string(name) + " " + QuotedForMessage(utf8) + " is " + std::to_string(sjis.size()) +
                " bytes in Shift-JIS; the sheet shows the first " + std::to_string(cut)});
     }
     StoreTextField(sjis.substr(0, cut), sheet);
-    return true;
   }
 
   // A number in the column's own unit; *present false for a blank cell that may be blank.
   bool Number(ColumnId id, bool required, float* value, bool* present) {
-    *present = !IsBlank(id);
+    const std::string_view text = Trimmed(id);
+    *present = !text.empty();
     if (!*present) return required ? FailEmpty(id) : true;
-    switch (ReadNumberCell(Trimmed(id), *UnitOf(id), value)) {
+    const ColumnUnit& unit = *UnitOf(id);
+    if (unit.factor == 1.0L && ReadShortNumber(text, value)) return true;  // the usual cell
+    return OtherNumber(id, text, unit, value);
+  }
+  // Cold, out of the way of the usual cell: a number in another unit, a long or odd one, or a
+  // text that is no number.
+  [[gnu::cold]] bool OtherNumber(ColumnId id, std::string_view text, const ColumnUnit& unit, float* value) {
+    switch (ReadNumberCell(text, unit, value)) {
       case NumberReading::kOk: return true;
       case NumberReading::kNotNumber: return FailValue(id, "is not a number");
       case NumberReading::kOutOfRange: return FailValue(id, "is out of range");
@@ -237,9 +290,12 @@ class Builder {
   }
 
   bool Uncertainty(ColumnId id, std::optional<double>* value) {
-    if (IsBlank(id)) return true;
+    const std::string_view text = Trimmed(id);
+    return text.empty() || ReadUncertainty(id, text, value);  // most files give none
+  }
+  [[gnu::cold]] bool ReadUncertainty(ColumnId id, std::string_view text, std::optional<double>* value) {
     double v = 0;
-    switch (ReadDoubleCell(Trimmed(id), &v)) {
+    switch (ReadDoubleCell(text, &v)) {
       case NumberReading::kOk: break;
       case NumberReading::kNotNumber: return FailValue(id, "is not a number");
       case NumberReading::kOutOfRange: return FailValue(id, "is out of range");
@@ -250,46 +306,49 @@ class Builder {
   }
 
   bool TapTypeCell(TapType* tap) {
-    if (IsBlank(ColumnId::kTaps)) return FailEmpty(ColumnId::kTaps);
-    if (!ReadTapTypeCell(Trimmed(ColumnId::kTaps), tap)) {
+    const std::string_view text = Trimmed(ColumnId::kTaps);
+    if (text.empty()) return FailEmpty(ColumnId::kTaps);
+    if (!ReadTapTypeCell(text, tap)) {
       return FailValue(ColumnId::kTaps, "is not a tap type (1 to 4 or a name of the tap box)");
     }
     return true;
   }
 
   bool MaterialCell(ColumnId id, MaterialCode* material) {
-    if (IsBlank(id)) return FailEmpty(id);
-    if (!ReadMaterialCell(Trimmed(id), material)) {
+    const std::string_view text = Trimmed(id);
+    if (text.empty()) return FailEmpty(id);
+    if (!ReadMaterialCell(text, material)) {
       return FailValue(id, "is not a material (" + MaterialChoices() + ")");
     }
     return true;
   }
 
   bool DateCell(std::string* date) {
-    if (IsBlank(ColumnId::kDate)) return true;
-    if (!IsIsoDateCell(Trimmed(ColumnId::kDate))) {
-      return FailValue(ColumnId::kDate, "is not a date (YYYY-MM-DD)");
-    }
-    *date = std::string(Trimmed(ColumnId::kDate));
+    const std::string_view text = Trimmed(ColumnId::kDate);
+    return text.empty() || ReadDate(text, date);  // most files give none
+  }
+  [[gnu::cold]] bool ReadDate(std::string_view text, std::string* date) {
+    if (!IsIsoDateCell(text)) return FailValue(ColumnId::kDate, "is not a date (YYYY-MM-DD)");
+    date->assign(text);
     return true;
   }
 
   const RecordCells& cells_;
+  const RecordCells* utf8_;  // cells_, or decoded_'s cells: every cell's text in UTF-8
   CellEncoding encoding_;
+  bool printable_;
   CaseRecord* record_;
-  // Every cell in UTF-8: the cell's own bytes, or their conversion from CP932 in decoded_.
-  std::array<std::string_view, kColumnCount> utf8_;
-  std::array<std::string, kColumnCount> decoded_;
+  std::optional<DecodedCells> decoded_;
   std::string error_;
 };
 
 }  // namespace
 
-bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, size_t line,
+bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, bool printable, size_t line,
                      CaseRecord* record, CaseError* error) {
-  *record = CaseRecord{};
+  record->Clear();
   record->line = line;
-  Builder builder(cells, encoding, record);
+  Builder builder(cells, encoding, printable, record);
   if (builder.Build()) return true;
   *error = CaseError{line, builder.error()};
   return false;

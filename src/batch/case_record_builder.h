@@ -5,7 +5,7 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 #include "batch/case_columns.h"
 #include "batch/case_record.h"
@@ -18,7 +18,8 @@ enum class CellEncoding { kUtf8, kCp932 };
 struct RecordCell {
   bool present = false;               // the column is in the header, the key in the object
   const ColumnUnit* unit = nullptr;   // its unit; null for the column's own unit
-  std::string text;                   // the cell's bytes; empty (or blanks) for a blank cell
+  std::string_view text;              // the cell's bytes (the reader's, valid while it builds
+                                      // the record); empty (or blanks) for a blank cell
   bool not_utf8 = false;              // the value held bytes that are not UTF-8 (JSON)
 };
 using RecordCells = std::array<RecordCell, kColumnCount>;
@@ -27,8 +28,10 @@ inline RecordCell& CellOf(RecordCells& cells, ColumnId id) { return cells[static
 
 // Builds *record from `cells`, the record beginning on file line `line`: true, or false with
 // *error (its line and the first fault found, naming the column and the text). A column that
-// is not present is blank throughout.
-bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, size_t line,
+// is not present is blank throughout. `printable`: the reader has seen that every cell is
+// printable ASCII (batch/text_bytes.h), which both encodings read alike and which holds no
+// control character, so the cells' bytes need no further look.
+bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, bool printable, size_t line,
                      CaseRecord* record, CaseError* error);
 
 }  // namespace orifice

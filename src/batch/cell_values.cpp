@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -49,15 +50,6 @@ double ReadDouble(const std::string& digits) { return strtod_l(digits.c_str(), n
 
 }  // namespace
 
-// A plain scan: find_first_not_of with a set searches the set once per byte.
-std::string_view TrimBlanks(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  size_t first = 0, end = s.size();
-  while (first < end && blank(s[first])) ++first;
-  while (end > first && blank(s[end - 1])) --end;
-  return s.substr(first, end - first);
-}
-
 bool IsStrictNumber(std::string_view s) {
   size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
@@ -85,6 +77,7 @@ bool IsStrictNumber(std::string_view s) {
 
 NumberReading ReadNumberCell(std::string_view cell, const ColumnUnit& unit, float* value) {
   std::string_view text = TrimBlanks(cell);
+  if (unit.factor == 1.0L && ReadShortNumber(text, value)) return NumberReading::kOk;
   if (!IsStrictNumber(text)) return NumberReading::kNotNumber;
   if (unit.factor == 1.0L) {
     // The dialog's own reading of an F10.0 answer, on text that it reads the same way.
@@ -116,6 +109,10 @@ NumberReading ReadDoubleCell(std::string_view cell, double* value) {
 
 bool ReadCodeCell(std::string_view cell, int32_t* code) {
   std::string_view text = TrimBlanks(cell);
+  if (text.size() == 1 && IsDigit(text[0])) {  // the usual code: one digit
+    *code = text[0] - '0';
+    return true;
+  }
   size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';

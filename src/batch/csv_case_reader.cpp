@@ -2,7 +2,8 @@
 
 #include <csv.h>
 
-#include <deque>
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,20 +19,19 @@ namespace {
 
 constexpr size_t kMaxRowBytes = 1024 * 1024;
 
-// One row of the file as libcsv gives it, or the reason it has none.
-struct Row {
-  size_t line = 0;
-  std::vector<std::string> cells;
-  std::string error;  // non-empty: the row could not be read
-};
-
-bool HasCellBytes(std::string_view s) { return s.find_first_not_of(" \t\r\n") != std::string_view::npos; }
+// A plain scan: find_first_not_of with a set searches the set once per byte.
+bool HasCellBytes(std::string_view s) {
+  for (char c : s) {
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return true;
+  }
+  return false;
+}
 
 class CsvCaseReader : public CaseReader {
  public:
   CsvCaseReader(std::unique_ptr<ByteSource> source, CellEncoding encoding)
       : source_(std::move(source)), encoding_(encoding) {
-    Init();
+    csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI);
   }
   ~CsvCaseReader() override { csv_free(&parser_); }
   CsvCaseReader(const CsvCaseReader&) = delete;
@@ -41,28 +41,71 @@ class CsvCaseReader : public CaseReader {
   Status Next(CaseRecord* record, CaseError* error) override;
 
  private:
-  void Init() {
-    csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI);
-    cells_.clear();
+  // One row of the file as libcsv gives it, or the reason it has none. Its cells are those
+  // from first_cell on in cell_bounds_.
+  struct Row {
+    size_t line = 0;
+    size_t first_cell = 0;
+    size_t cells = 0;
+    size_t error = kNoError;  // else errors_[error]: the row could not be read
+  };
+  static constexpr size_t kNoError = static_cast<size_t>(-1);
+
+  std::string_view Cell(const Row& row, size_t i) const {
+    size_t begin = cell_bounds_[row.first_cell + i];
+    return {cell_bytes_.get() + begin, cell_bounds_[row.first_cell + i + 1] - begin};
   }
-  void Reset() {
-    csv_free(&parser_);
-    Init();
-  }
-  bool NextRow(Row* row);
+  bool IsBlankRow(const Row& row) const;
+  const Row* NextRow();
+  void DropHandedOutRows();
   void FeedPiece();
   void Feed(std::string_view segment);
   void RowError(std::string message);
 
+  // libcsv hands over each cell whole, in a buffer of its own that the next cell reuses.
   static void OnCell(void* bytes, size_t size, void* self) {
-    static_cast<CsvCaseReader*>(self)->cells_.emplace_back(static_cast<const char*>(bytes), size);
+    static_cast<CsvCaseReader*>(self)->AddCell(static_cast<const char*>(bytes), size);
+  }
+  // The buffers are grown by hand, not appended to: append and push_back cost more than the
+  // copy of a short cell.
+  void AddCell(const char* bytes, size_t size) {
+    if (size > bytes_capacity_ - bytes_used_ || cells_used_ + 2 > bounds_capacity_) Grow(size);
+    char* to = cell_bytes_.get() + bytes_used_;
+    bytes_used_ += size;
+    cell_bounds_[++cells_used_] = bytes_used_;
+    // Most cells are short: overlapping moves of a fixed size, which the compiler makes plain
+    // loads and stores, copy one without a call of memcpy.
+    if (size > 16) {
+      std::memcpy(to, bytes, size);
+    } else if (size >= 8) {
+      std::memcpy(to, bytes, 8);
+      std::memcpy(to + size - 8, bytes + size - 8, 8);
+    } else if (size >= 4) {
+      std::memcpy(to, bytes, 4);
+      std::memcpy(to + size - 4, bytes + size - 4, 4);
+    } else if (size != 0) {  // the first, the middle and the last of 1 to 3 bytes
+      to[0] = bytes[0];
+      to[size / 2] = bytes[size / 2];
+      to[size - 1] = bytes[size - 1];
+    }
+  }
+  [[gnu::noinline]] void Grow(size_t size) {
+    if (size > bytes_capacity_ - bytes_used_) {
+      bytes_capacity_ = std::max(2 * bytes_capacity_, bytes_used_ + size);
+      auto bytes = std::make_unique_for_overwrite<char[]>(bytes_capacity_);
+      std::memcpy(bytes.get(), cell_bytes_.get(), bytes_used_);
+      cell_bytes_ = std::move(bytes);
+    }
+    if (cells_used_ + 2 > bounds_capacity_) {
+      bounds_capacity_ *= 2;
+      cell_bounds_.resize(bounds_capacity_);
+    }
   }
   static void OnRowEnd(int, void* self) { static_cast<CsvCaseReader*>(self)->EndRow(); }
   void EndRow() {
-    const size_t cells = cells_.size();
-    rows_.push_back(Row{row_start_ != 0 ? row_start_ : line_, std::move(cells_), {}});
-    cells_.clear();
-    cells_.reserve(cells);  // the next row has as many: one allocation, not one per doubling
+    const size_t cells = cells_used_;
+    rows_.push_back(Row{row_start_ != 0 ? row_start_ : line_, row_first_cell_, cells - row_first_cell_, kNoError});
+    row_first_cell_ = cells;
     row_start_ = 0;
     row_bytes_ = 0;
   }
@@ -70,23 +113,43 @@ class CsvCaseReader : public CaseReader {
   std::unique_ptr<ByteSource> source_;
   CellEncoding encoding_;
   csv_parser parser_;
-  std::vector<std::string> cells_;  // the cells of the row at hand
-  std::deque<Row> rows_;            // rows read and not yet handed out (a few at most)
-  size_t line_ = 1;                 // the file line of the bytes being fed
-  size_t row_start_ = 0;            // the line of the row at hand; 0 before its first cell
+  std::string piece_;  // the piece of the file being fed
+  // The cells of the rows read and not yet handed out and of the row at hand, kept flat and
+  // reused: once grown, reading a row allocates nothing. Cell k (below cells_used_) is the
+  // bytes of cell_bytes_ from cell_bounds_[k] to cell_bounds_[k + 1]; cell_bounds_[0] is 0,
+  // and the bytes from bytes_used_ on and the bounds past cells_used_ are free. The first
+  // sizes hold the cells of a piece of a usual file.
+  size_t bytes_capacity_ = 2 * ByteSource::kPieceBytes;
+  std::unique_ptr<char[]> cell_bytes_ = std::make_unique_for_overwrite<char[]>(bytes_capacity_);
+  size_t bytes_used_ = 0;
+  size_t bounds_capacity_ = 16 * 1024;  // cell_bounds_.size(), at hand
+  std::vector<size_t> cell_bounds_ = std::vector<size_t>(bounds_capacity_, 0);
+  size_t cells_used_ = 0;
+  std::vector<Row> rows_;
+  std::vector<std::string> errors_;  // the faults of the rows in rows_
+  size_t next_row_ = 0;              // the first row of rows_ not yet handed out
+  size_t row_first_cell_ = 0;        // the first cell of the row at hand
+  size_t line_ = 1;                  // the file line of the bytes being fed
+  size_t row_start_ = 0;             // the line of the row at hand; 0 before its first cell
   size_t row_bytes_ = 0;
-  bool skipping_line_ = false;      // after a broken row: the rest of its line is dropped
+  bool skipping_line_ = false;       // after a broken row: the rest of its line is dropped
   bool first_piece_ = true;
   bool ended_ = false;
 
   std::vector<ColumnHeading> header_;
+  std::vector<RecordCell*> header_cells_;  // where each cell of a row goes, as the header has it
   size_t header_line_ = 0;
-  RecordCells record_cells_;  // the cells of the last row by column, kept for the next one
+  RecordCells record_cells_;  // the cells of the row at hand by column
 };
 
 void CsvCaseReader::RowError(std::string message) {
-  rows_.push_back(Row{row_start_ != 0 ? row_start_ : line_, {}, std::move(message)});
-  Reset();
+  errors_.push_back(std::move(message));
+  rows_.push_back(Row{row_start_ != 0 ? row_start_ : line_, row_first_cell_, 0, errors_.size() - 1});
+  // The cells read of the broken row go, and so does the parser's state.
+  cells_used_ = row_first_cell_;
+  bytes_used_ = cell_bounds_[cells_used_];
+  csv_free(&parser_);
+  csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI);
   row_start_ = 0;
   row_bytes_ = 0;
   skipping_line_ = true;
@@ -117,8 +180,7 @@ void CsvCaseReader::Feed(std::string_view segment) {
 }
 
 void CsvCaseReader::FeedPiece() {
-  std::string piece;
-  if (!source_->Read(&piece)) {
+  if (!source_->Read(&piece_)) {
     ended_ = true;
     if (source_->failed()) {
       RowError("the file cannot be read from here on");
@@ -131,7 +193,7 @@ void CsvCaseReader::FeedPiece() {
     }
     return;
   }
-  std::string_view bytes = piece;
+  std::string_view bytes = piece_;
   if (first_piece_) {
     first_piece_ = false;
     if (encoding_ == CellEncoding::kUtf8 && bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
@@ -144,29 +206,50 @@ void CsvCaseReader::FeedPiece() {
   }
 }
 
-bool CsvCaseReader::NextRow(Row* row) {
-  while (rows_.empty() && !ended_) FeedPiece();
-  if (rows_.empty()) return false;
-  *row = std::move(rows_.front());
-  rows_.pop_front();
-  return true;
+// The rows handed out are done with: their cells go, and the cells read so far of the row at
+// hand (one whose quoted cell goes on past the bytes fed) move to the front.
+void CsvCaseReader::DropHandedOutRows() {
+  rows_.clear();
+  errors_.clear();
+  next_row_ = 0;
+  const size_t base = cell_bounds_[row_first_cell_];
+  if (row_first_cell_ == cells_used_) {  // no cell of the row at hand yet: the usual
+    bytes_used_ = 0;
+    cells_used_ = 0;
+  } else {
+    std::memmove(cell_bytes_.get(), cell_bytes_.get() + base, bytes_used_ - base);
+    bytes_used_ -= base;
+    cells_used_ -= row_first_cell_;
+    for (size_t k = 0; k <= cells_used_; ++k) cell_bounds_[k] = cell_bounds_[k + row_first_cell_] - base;
+  }
+  row_first_cell_ = 0;
+}
+
+// The next row, valid until the next call; null at the end of the file.
+const CsvCaseReader::Row* CsvCaseReader::NextRow() {
+  if (next_row_ == rows_.size()) {
+    DropHandedOutRows();
+    while (rows_.empty() && !ended_) FeedPiece();
+    if (rows_.empty()) return nullptr;
+  }
+  return &rows_[next_row_++];
 }
 
 bool CsvCaseReader::ReadHeader(CaseError* error) {
-  Row row;
-  if (!NextRow(&row)) {
+  const Row* row = NextRow();
+  if (row == nullptr) {
     *error = CaseError{1, source_->failed() ? "the file cannot be read" : "the file is empty"};
     return false;
   }
-  header_line_ = row.line;
+  header_line_ = row->line;
   auto fail = [&](std::string message) {
-    *error = CaseError{row.line, "the header: " + message};
+    *error = CaseError{row->line, "the header: " + message};
     return false;
   };
-  if (!row.error.empty()) return fail(row.error);
+  if (row->error != kNoError) return fail(errors_[row->error]);
   bool seen[kColumnCount] = {};
-  for (size_t i = 0; i < row.cells.size(); ++i) {
-    std::string text = row.cells[i];
+  for (size_t i = 0; i < row->cells; ++i) {
+    std::string text(Cell(*row, i));
     if (encoding_ == CellEncoding::kCp932) {
       text = ShiftJisToUtf8(text, ShiftJisDecoder::Columns::kPlain);
     } else if (!IsValidUtf8(text)) {
@@ -180,6 +263,10 @@ bool CsvCaseReader::ReadHeader(CaseError* error) {
     if (seen[id]) return fail("column '" + std::string(heading.column->name) + "' appears twice");
     seen[id] = true;
     header_.push_back(heading);
+    // The header's columns are those of every row: each row sets the same cells again.
+    header_cells_.push_back(&record_cells_[id]);
+    record_cells_[id].present = true;
+    record_cells_[id].unit = heading.unit;
   }
   auto has = [&](ColumnId id) { return seen[static_cast<size_t>(id)]; };
   std::vector<std::string> missing;
@@ -203,35 +290,36 @@ bool CsvCaseReader::ReadHeader(CaseError* error) {
 
 // A row of blank cells only (",,,,"), as a spreadsheet writes for an empty row it has
 // formatted: no case, like an empty line.
-bool IsBlankRow(const Row& row) {
-  for (const std::string& cell : row.cells) {
-    if (!TrimBlanks(cell).empty()) return false;
+bool CsvCaseReader::IsBlankRow(const Row& row) const {
+  for (size_t i = 0; i < row.cells; ++i) {
+    if (!TrimBlanks(Cell(row, i)).empty()) return false;
   }
-  return row.error.empty();
+  return row.error == kNoError;
 }
 
 CaseReader::Status CsvCaseReader::Next(CaseRecord* record, CaseError* error) {
-  Row row;
+  const Row* row = nullptr;
   do {
-    if (!NextRow(&row)) return Status::kEnd;
-  } while (IsBlankRow(row));
-  if (!row.error.empty()) {
-    *error = CaseError{row.line, row.error};
+    row = NextRow();
+    if (row == nullptr) return Status::kEnd;
+  } while (IsBlankRow(*row));
+  if (row->error != kNoError) {
+    *error = CaseError{row->line, errors_[row->error]};
     return Status::kError;
   }
-  if (row.cells.size() != header_.size()) {
-    *error = CaseError{row.line, "row has " + std::to_string(row.cells.size()) + " cells; the header has " +
-                                     std::to_string(header_.size())};
+  if (row->cells != header_.size()) {
+    *error = CaseError{row->line, "row has " + std::to_string(row->cells) + " cells; the header has " +
+                                      std::to_string(header_.size())};
     return Status::kError;
   }
-  // The header's columns are those of every row: each row sets the same cells again.
-  for (size_t i = 0; i < header_.size(); ++i) {
-    RecordCell& cell = CellOf(record_cells_, header_[i].column->id);
-    cell.present = true;
-    cell.unit = header_[i].unit;
-    cell.text = std::move(row.cells[i]);
+  const size_t* bounds = &cell_bounds_[row->first_cell];
+  for (size_t i = 0; i < header_cells_.size(); ++i) {
+    header_cells_[i]->text = std::string_view(cell_bytes_.get() + bounds[i], bounds[i + 1] - bounds[i]);
   }
-  return BuildCaseRecord(record_cells_, encoding_, row.line, record, error) ? Status::kRecord : Status::kError;
+  // One look at the row's bytes, which lie together, spares most looks at each cell.
+  const bool printable = IsPrintableAscii(std::string_view(cell_bytes_.get() + bounds[0], bounds[row->cells] - bounds[0]));
+  return BuildCaseRecord(record_cells_, encoding_, printable, row->line, record, error) ? Status::kRecord
+                                                                                       : Status::kError;
 }
 
 }  // namespace

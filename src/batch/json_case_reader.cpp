@@ -1,5 +1,6 @@
 #include "batch/json_case_reader.h"
 
+#include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -195,13 +196,16 @@ class RecordSax : public nlohmann::json_sax<Json> {
     if (depth_ == 0) {
       RecordFault("the record is not a JSON object");
     } else if (depth_ == 1 && current_ != nullptr && !refused) {
-      current_->text = std::move(text);
+      std::string& held = texts_[static_cast<size_t>(current_ - cells_.data())];
+      held = std::move(text);
+      current_->text = held;
     }
     return true;
   }
 
   bool had_non_utf8_;
   RecordCells cells_;
+  std::array<std::string, kColumnCount> texts_;  // the bytes that cells_ view, by column
   RecordCell* current_ = nullptr;
   std::string_view current_name_;
   int depth_ = 0;
@@ -313,7 +317,7 @@ JsonCaseReader::Parsed JsonCaseReader::ParseRecord(std::string text, size_t line
     *error = CaseError{line, sax.fault()};
     return Parsed::kRecordError;
   }
-  return BuildCaseRecord(sax.cells(), CellEncoding::kUtf8, line, record, error) ? Parsed::kRecord
+  return BuildCaseRecord(sax.cells(), CellEncoding::kUtf8, false, line, record, error) ? Parsed::kRecord
                                                                                  : Parsed::kRecordError;
 }
 

@@ -1,5 +1,8 @@
 #include "batch/text_bytes.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace orifice {
 namespace {
 
@@ -12,6 +15,29 @@ bool IsAscii(std::string_view s) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   }
   return true;
+}
+
+bool IsPrintableAscii(std::string_view s) {
+  // Eight bytes at a time: the top bit of a byte of `low` is set for a byte below 0x20, of
+  // `high` for one of 0x7F or above (x + 1 carries into the top bit, or the top bit is set).
+  constexpr uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
+  auto printable = [&](size_t at) {
+    uint64_t x;
+    std::memcpy(&x, s.data() + at, sizeof x);
+    uint64_t low = (x - 0x20 * kOnes) & ~x;
+    uint64_t high = ((x & ~kTops) + kOnes) | x;
+    return ((low | high) & kTops) == 0;
+  };
+  if (s.size() < 8) {
+    for (char c : s) {
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) return false;
+    }
+    return true;
+  }
+  for (size_t i = 0; i + 8 < s.size(); i += 8) {
+    if (!printable(i)) return false;
+  }
+  return printable(s.size() - 8);  // the last eight bytes, overlapping those before
 }
 
 bool IsValidUtf8(std::string_view s) {

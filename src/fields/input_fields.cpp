@@ -1,8 +1,10 @@
 #include "fields/input_fields.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -19,17 +21,9 @@ std::string WithoutBlanks(std::string_view field) {
   return s;
 }
 
-// Powers of ten that a float holds exactly (5^10 < 2^24).
-constexpr float kExactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-// The quotient below is rounded once, in float: no wider evaluation may come between.
-static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in float");
-
 // The usual field, read without a conversion through text: an optional sign and digits with
 // at most one point, no blank and no exponent, at most 2^24 once leading zeros are dropped
-// and at most 10 decimals. Both the digits and the power of ten are then exact floats, so
-// their one correctly rounded quotient is the nearest float to the decimal value, ties to
-// even, as strtof gives it (Clinger's fast path). False for any other field.
+// and at most 10 decimals (ShortDecimalValue). False for any other field.
 bool ParseShortDecimal(std::string_view s, int d, float* value) {
   size_t i = 0;
   bool negative = false;
@@ -51,8 +45,7 @@ bool ParseShortDecimal(std::string_view s, int d, float* value) {
   }
   if (!has_point) decimals = d;
   if (decimals < 0 || decimals >= static_cast<int>(std::size(kExactPowersOfTen))) return false;
-  float v = static_cast<float>(mantissa) / kExactPowersOfTen[decimals];
-  *value = negative ? -v : v;
+  *value = ShortDecimalValue(mantissa, decimals, negative);
   return true;
 }
 
@@ -155,7 +148,7 @@ InputError ParseRealField(std::string_view field, int d, float* value) {
 
 void StoreTextField(std::string_view field, Text20* value) {
   value->bytes.fill(' ');
-  for (size_t i = 0; i < field.size() && i < value->bytes.size(); ++i) value->bytes[i] = field[i];
+  if (!field.empty()) std::memcpy(value->bytes.data(), field.data(), std::min(field.size(), value->bytes.size()));
 }
 
 InputError ReadFieldsFromLine(const Layout& layout, std::string_view line,

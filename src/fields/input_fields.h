@@ -1,6 +1,7 @@
 // The reading of input fields from one answer line (blanks ignored, as BN).
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -29,6 +30,21 @@ InputError ParseIntegerField(std::string_view field, int32_t* value);
 // 0; an exponent needs a mantissa digit or point before it and a digit after it.
 // kNotReal otherwise; kRealOverflow above the largest float in magnitude; underflow is no error.
 InputError ParseRealField(std::string_view field, int d, float* value);
+
+// Powers of ten that a float holds exactly (5^10 < 2^24).
+inline constexpr float kExactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                              1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+// The quotient below is rounded once, in float: no wider evaluation may come between.
+static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated in float");
+
+// The decimal value mantissa / 10^decimals (negated when `negative`) for a mantissa of at
+// most 2^24 and at most 10 decimals: both are then exact floats, so their one correctly
+// rounded quotient is the nearest float to the decimal value, ties to even, as strtof gives
+// it (Clinger's fast path). ParseRealField reads its usual fields so.
+inline float ShortDecimalValue(uint32_t mantissa, int decimals, bool negative) {
+  float v = static_cast<float>(mantissa) / kExactPowersOfTen[decimals];
+  return negative ? -v : v;
+}
 
 // Aw: the bytes into the text from its first byte, padded with blanks.
 void StoreTextField(std::string_view field, Text20* value);
