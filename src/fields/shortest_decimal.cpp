@@ -131,7 +131,7 @@ bool MultipleOfPowerOf2(uint64_t value, int p) { return (value & ((uint64_t{1} <
 // The shortest decimal in the rounding interval of m2 × 2^e2 (m2 below 2^53), the nearest of
 // them to it. The interval's ends belong to it for an even m2. `mm_shift` is false for a power
 // of two above the smallest normal number, whose lower neighbour is half as far as the upper.
-Decimal Shortest(uint64_t m2, int e2, bool mm_shift) {
+[[gnu::noinline, gnu::cold]] Decimal Shortest(uint64_t m2, int e2, bool mm_shift) {
   e2 -= 2;  // two more bits for the interval's ends
   const bool accept_bounds = (m2 & 1) == 0;
   const uint64_t mv = 4 * m2;
@@ -274,6 +274,18 @@ constexpr std::array<Uint128, kPowerMax - kPowerMin + 1> kScaledPowersOf10 = [] 
 
 static_assert(kScaledPowersOf10[0 - kPowerMin] == (Uint128{1} << 125) + 1);
 
+// A float's powers: the leading 63 bits of those above plus one, for the normal floats' k.
+constexpr int kFloatPowerMin = -46;
+constexpr int kFloatPowerMax = 32;
+constexpr std::array<uint64_t, kFloatPowerMax - kFloatPowerMin + 1> kFloatScaledPowersOf10 = [] {
+  std::array<uint64_t, kFloatPowerMax - kFloatPowerMin + 1> table{};
+  for (int k = kFloatPowerMin; k <= kFloatPowerMax; ++k) {
+    table[k - kFloatPowerMin] = static_cast<uint64_t>(kScaledPowersOf10[k - kPowerMin] >> 63) + 1;
+  }
+  return table;
+}();
+static_assert(FloorLog10Pow2(1 - 127 - 23) >= kFloatPowerMin && FloorLog10Pow2(254 - 127 - 23) <= kFloatPowerMax);
+
 // The products, rounded to odd: the lowest bit is set when any bit below the kept ones is.
 // A float's: g × cp from bit 95 up, with g the leading 63 bits of the power plus one.
 uint64_t FloatRoundToOdd(uint64_t g, uint64_t cp) {
@@ -293,14 +305,10 @@ uint64_t DoubleRoundToOdd(Uint128 g, uint64_t cp) {
 }
 
 // The shortest decimal of c × 2^q for a normal number, c with its leading one at bit
-// kSignificandBits - 1; trailing zeros are left to the caller.
+// kSignificandBits - 1, not a whole number below 2^kSignificandBits (those are their own);
+// trailing zeros are left to the caller.
 template <int kSignificandBits, int kLowestQ>
 Decimal NormalShortest(uint64_t c, int q) {
-  // A whole number below 2^kSignificandBits is its own shortest decimal.
-  if (q < 0 && q > -kSignificandBits) {
-    const uint64_t whole = c >> -q;
-    if (whole << -q == c) return {whole, 0};
-  }
   constexpr uint64_t kSmallestC = uint64_t{1} << (kSignificandBits - 1);
   const uint64_t out = c & 1;  // an odd c: the interval's ends are not in it
   const uint64_t cb = c << 2;
@@ -314,15 +322,15 @@ Decimal NormalShortest(uint64_t c, int q) {
     cbl = cb - 1;
     k = FloorLog10ThreeQuartersPow2(q);
   }
-  const Uint128 g = kScaledPowersOf10[k - kPowerMin];
   uint64_t vb, vbl, vbr;
   if constexpr (kSignificandBits == 24) {
     const int h = q + FloorLog2Pow10(-k) + 33;
-    const uint64_t g63 = static_cast<uint64_t>(g >> 63) + 1;
+    const uint64_t g63 = kFloatScaledPowersOf10[k - kFloatPowerMin];
     vb = FloatRoundToOdd(g63, cb << h);
     vbl = FloatRoundToOdd(g63, cbl << h);
     vbr = FloatRoundToOdd(g63, cbr << h);
   } else {
+    const Uint128 g = kScaledPowersOf10[k - kPowerMin];
     const int h = q + FloorLog2Pow10(-k) + 2;
     vb = DoubleRoundToOdd(g, cb << h);
     vbl = DoubleRoundToOdd(g, cbl << h);
@@ -332,11 +340,12 @@ Decimal NormalShortest(uint64_t c, int q) {
   // A decimal one digit shorter, when the interval holds one.
   const uint64_t s = vb >> 2;
   if (s >= 100) {
-    const uint64_t sp10 = 10 * (s / 10);
+    const uint64_t sp = s / 10;
+    const uint64_t sp10 = 10 * sp;
     const uint64_t tp10 = sp10 + 10;
     const bool upin = vbl + out <= sp10 << 2;
     const bool wpin = (tp10 << 2) + out <= vbr;
-    if (upin != wpin) return {upin ? sp10 : tp10, k};
+    if (upin != wpin) return {upin ? sp : sp + 1, k + 1};
   }
   // Else the one of s and s + 1 in the interval, or the nearer when both are.
   const uint64_t t = s + 1;
@@ -382,66 +391,144 @@ int DecimalLength(uint64_t value) {
   return guess + (value >= kPowersOf10[guess] ? 1 : 0);
 }
 
-// The `count` last decimal digits of `value`, leading zeros included, written to end back to
-// end - count, two at a time. Returns where they begin and what is left of `value` above them
-// (by value, not through memory: this is the formatter's innermost loop).
-struct WrittenDigits {
-  char* begin;
-  uint64_t rest;
+// The digits are written from the front off a binary fraction: n / 10^f as a 64.64 fixed-point
+// number, then each product of its fraction with 100 gives the next two digits in its high
+// half. One product for the whole text and one per pair, no division, and the decimal point
+// goes in between wherever it falls.
+//
+// With n = w × 10^f + j (j < 10^f) the number below lies in [n / 10^f, n / 10^f + 10^-f), so
+// its high half is w and the first f decimal digits of its fraction are those of j: it exceeds
+// n / 10^f by less than n / 2^(64 + s) + 2^-64 (s = floor(f log2 10), 2^s > 10^f / 2), which
+// is below 10^-f while 2n + 10^f < 2^64.
+struct InversePowerOf10 {
+  uint64_t factor;  // floor(2^(64 + shift) / 10^f) + 1
+  int shift;        // floor(f log2 10)
 };
-WrittenDigits WriteLastDigits(uint64_t value, int count, char* end) {
+constexpr int kInversePowersOf10Count = 19;  // f = 0 .. 18
+constexpr std::array<InversePowerOf10, kInversePowersOf10Count> kInversePowersOf10 = [] {
+  std::array<InversePowerOf10, kInversePowersOf10Count> table{};
+  for (int f = 1; f < kInversePowersOf10Count; ++f) {
+    const int shift = std::bit_width(kPowersOf10[f]) - 1;
+    const Uint128 factor = (Uint128{1} << (64 + shift)) / kPowersOf10[f] + 1;
+    if (factor >> 64 != 0) throw "a factor needs more than 64 bits";
+    table[f] = {static_cast<uint64_t>(factor), shift};
+  }
+  return table;
+}();
+
+// n / 10^f as above, for n below 2^61 and 1 <= f <= 18.
+Uint128 DividedByPowerOf10(uint64_t n, int f) {
+  const InversePowerOf10 inverse = kInversePowersOf10[f];
+  const Uint128 product = Uint128{n} * inverse.factor;
+  // The shift is below 64: two words' shift, not a general one.
+  const auto high = static_cast<uint64_t>(product >> 64);
+  const auto low = static_cast<uint64_t>(product);
+  const uint64_t quotient_low = (low >> inverse.shift) | (high << (64 - inverse.shift));
+  return (Uint128{high >> inverse.shift} << 64 | quotient_low) + 1;
+}
+
+// The fraction of n / 10^length for n < 10^length: the digits of n, leading zeros included.
+uint64_t FractionOf(uint64_t n, int length) { return static_cast<uint64_t>(DividedByPowerOf10(n, length)); }
+
+// Writes the next `count` decimal digits of the binary fraction `*fraction` (of 2^64) at
+// `out`, two at a time, and leaves in `*fraction` what follows them. Returns the end.
+char* WriteFractionDigits(uint64_t* fraction, int count, char* out) {
+  uint64_t rest = *fraction;
   for (; count >= 2; count -= 2) {
-    end -= 2;
-    std::memcpy(end, &kTwoDigits[2 * (value % 100)], 2);
-    value /= 100;
+    const Uint128 scaled = Uint128{rest} * 100;
+    std::memcpy(out, &kTwoDigits[2 * static_cast<uint64_t>(scaled >> 64)], 2);
+    rest = static_cast<uint64_t>(scaled);
+    out += 2;
   }
   if (count > 0) {
-    *--end = static_cast<char>('0' + value % 10);
-    value /= 10;
+    const Uint128 scaled = Uint128{rest} * 10;
+    *out++ = static_cast<char>('0' + static_cast<uint64_t>(scaled >> 64));
+    rest = static_cast<uint64_t>(scaled);
   }
-  return {end, value};
+  *fraction = rest;
+  return out;
 }
 
-// The `length` last decimal digits of `value`, leading zeros included, at out[0, length).
-void WriteDigits(uint64_t value, int length, char* out) { WriteLastDigits(value, length, out + length); }
-
-// The same decimal with the trailing zeros of its digits moved into the exponent, eight, four,
-// two and one at a time.
-Decimal WithoutTrailingZeros(Decimal decimal) {
-  while (decimal.digits % 100000000 == 0) {
-    decimal.digits /= 100000000;
-    decimal.exponent += 8;
+// Writes the first 2 × kPairs digits of the binary fraction at `out`, all of them: cheaper
+// than counting, when the caller needs fewer and the bytes past them are free or written over.
+template <int kPairs>
+void WritePairs(uint64_t fraction, char* out) {
+#pragma GCC unroll 9
+  for (int i = 0; i < kPairs; ++i) {
+    const Uint128 scaled = Uint128{fraction} * 100;
+    std::memcpy(out + 2 * i, &kTwoDigits[2 * static_cast<uint64_t>(scaled >> 64)], 2);
+    fraction = static_cast<uint64_t>(scaled);
   }
-  if (decimal.digits % 10000 == 0) {
-    decimal.digits /= 10000;
-    decimal.exponent += 4;
-  }
-  if (decimal.digits % 100 == 0) {
-    decimal.digits /= 100;
-    decimal.exponent += 2;
-  }
-  if (decimal.digits % 10 == 0) {
-    decimal.digits /= 10;
-    decimal.exponent += 1;
-  }
-  return decimal;
 }
 
-// A whole number below 10^38 in decimal.
-char* WriteInteger(Uint128 value, char* out) {
-  constexpr uint64_t kTenTo19 = kPowersOf10[19];
-  if (value < kTenTo19) {
-    const auto small = static_cast<uint64_t>(value);
-    const int length = DecimalLength(small);
-    WriteDigits(small, length, out);
+// Writes `value` (not zero, `length` digits, below 10^17) at `out` and returns its end; the
+// byte after the end may be written over.
+inline __attribute__((always_inline)) char* WriteWhole(uint64_t value, int length, char* out) {
+  if (value < 100) {  // most often: one or two digits from the table, the single one at its odd place
+    std::memcpy(out, &kTwoDigits[2 * value + (value < 10 ? 1 : 0)], 2);
     return out + length;
   }
-  out = WriteInteger(value / kTenTo19, out);
-  WriteDigits(static_cast<uint64_t>(value % kTenTo19), 19, out);
-  return out + 19;
+  uint64_t fraction = FractionOf(value, length);
+  return WriteFractionDigits(&fraction, length, out);
 }
 
-char* WriteText(const char* text, char* out) {
+// ---- The trailing zeros.
+//
+// A multiple of 10^k found and divided by one product (Granlund and Montgomery, "Division by
+// invariant integers using multiplication", 1994): n × 5^-k modulo 2^64, rotated right by k
+// bits, is n / 10^k for a multiple of 10^k and above (2^64 - 1) / 10^k for any other n.
+
+constexpr uint64_t InverseModulo2To64(uint64_t odd) {
+  uint64_t inverse = odd;  // right to 3 bits; each Newton step doubles that
+  for (int i = 0; i < 5; ++i) inverse *= 2 - odd * inverse;
+  return inverse;
+}
+
+template <int kZeros>
+void RemoveZeros(uint64_t* digits, int* exponent) {
+  constexpr uint64_t kInverse = InverseModulo2To64(kPowersOf10[kZeros] >> kZeros);  // of 5^k
+  constexpr uint64_t kLargestQuotient = ~uint64_t{0} / kPowersOf10[kZeros];
+  const uint64_t quotient = std::rotr(*digits * kInverse, kZeros);
+  if (quotient <= kLargestQuotient) {
+    *digits = quotient;
+    *exponent += kZeros;
+  }
+}
+
+static_assert(InverseModulo2To64(5) * 5 == 1);
+
+// The same decimal (digits not zero, at most 9 of them for a float, 17 for a double) with the
+// trailing zeros of its digits moved into the exponent: most have none, found by one test.
+template <bool kDouble>
+Decimal WithoutTrailingZeros(Decimal decimal) {
+  uint64_t digits = decimal.digits;
+  int exponent = decimal.exponent;
+  constexpr uint64_t kInverseOf5 = InverseModulo2To64(5);
+  const uint64_t tenth = std::rotr(digits * kInverseOf5, 1);
+  if (tenth > ~uint64_t{0} / 10) return decimal;
+  digits = tenth;
+  ++exponent;
+  // Then at most 7 or 15 zeros more.
+  if constexpr (kDouble) RemoveZeros<8>(&digits, &exponent);
+  RemoveZeros<4>(&digits, &exponent);
+  RemoveZeros<2>(&digits, &exponent);
+  RemoveZeros<1>(&digits, &exponent);
+  return {digits, exponent};
+}
+
+// A whole number below 10^38 in decimal (not inlined: most whole numbers are written before).
+[[gnu::noinline]] char* WriteInteger(Uint128 value, char* out) {
+  constexpr uint64_t kTenTo16 = kPowersOf10[16];
+  if (value < kTenTo16) {
+    const auto small = static_cast<uint64_t>(value);
+    return WriteWhole(small, DecimalLength(small), out);
+  }
+  out = WriteInteger(value / kTenTo16, out);
+  uint64_t fraction = FractionOf(static_cast<uint64_t>(value % kTenTo16), 16);
+  return WriteFractionDigits(&fraction, 16, out);
+}
+
+[[gnu::noinline, gnu::cold]] char* WriteText(const char* text, char* out) {
   const size_t length = std::strlen(text);
   std::memcpy(out, text, length);
   return out + length;
@@ -451,34 +538,42 @@ template <typename Bits, int kMantissaBits, int kExponentBits>
 char* WriteShortest(Bits bits, char* out) {
   constexpr int kBias = (1 << (kExponentBits - 1)) - 1;
   constexpr int kExponentMax = (1 << kExponentBits) - 1;
+  constexpr int kSignificandBits = kMantissaBits + 1;
+  constexpr int kLowestQ = 1 - kBias - kMantissaBits;
   const bool negative = (bits >> (kMantissaBits + kExponentBits)) != 0;
   const auto mantissa = static_cast<uint64_t>(bits & ((Bits{1} << kMantissaBits) - 1));
   const auto exponent = static_cast<int>((bits >> kMantissaBits) & kExponentMax);
-  if (exponent == kExponentMax) {
+  if (exponent == kExponentMax) [[unlikely]] {
     if (mantissa != 0) return WriteText(negative ? "-nan" : "nan", out);
     return WriteText(negative ? "-inf" : "inf", out);
   }
   if (negative) *out++ = '-';
-  if (exponent == 0 && mantissa == 0) {
-    *out++ = '0';
-    return out;
-  }
 
   // value = m2 × 2^e2
   uint64_t m2;
   int e2;
-  if (exponent == 0) {
-    m2 = mantissa;
-    e2 = 1 - kBias - kMantissaBits;
-  } else {
+  Decimal decimal;
+  if (exponent != 0) [[likely]] {
     m2 = (uint64_t{1} << kMantissaBits) | mantissa;
     e2 = exponent - kBias - kMantissaBits;
-  }
-  Decimal decimal;
-  if (exponent != 0) {
-    decimal = WithoutTrailingZeros(NormalShortest<kMantissaBits + 1, 1 - kBias - kMantissaBits>(m2, e2));
+    // A whole number below 2^kSignificandBits is its own shortest decimal, and one below 10^5
+    // is written as it is (with no more than four zeros it is not shorter in scientific).
+    const uint64_t whole = m2 >> (-e2 & 63);
+    if (e2 < 0 && e2 > -kSignificandBits && whole << -e2 == m2) {
+      if (whole < 100000) return WriteWhole(whole, DecimalLength(whole), out);
+      decimal = {whole, 0};
+    } else {
+      decimal = NormalShortest<kSignificandBits, kLowestQ>(m2, e2);
+    }
+    decimal = WithoutTrailingZeros<kSignificandBits == 53>(decimal);
   } else {
-    decimal = Shortest(m2, e2, mantissa != 0 || exponent <= 1);
+    if (mantissa == 0) {
+      *out++ = '0';
+      return out;
+    }
+    m2 = mantissa;
+    e2 = kLowestQ;
+    decimal = Shortest(m2, e2, true);
   }
   const int length = DecimalLength(decimal.digits);
   const int e10 = decimal.exponent;
@@ -490,22 +585,27 @@ char* WriteShortest(Bits bits, char* out) {
     ++lowest_fixed;
     --highest_fixed;
   }
+  // The digits after the first or after the point, at most 16 (8 for a float).
+  constexpr int kTailPairs = kSignificandBits == 53 ? 8 : 4;
   if (e10 < lowest_fixed || e10 > highest_fixed) {
-    WriteDigits(decimal.digits, length, out + 1);
-    out[0] = out[1];
+    const uint64_t fraction = FractionOf(decimal.digits, length);
+    const Uint128 first = Uint128{fraction} * 10;
+    *out++ = static_cast<char>('0' + static_cast<uint64_t>(first >> 64));
     if (length > 1) {
-      out[1] = '.';
-      out += length + 1;
-    } else {
-      out += 1;
+      *out = '.';
+      WritePairs<kTailPairs>(static_cast<uint64_t>(first), out + 1);
+      out += length;
     }
     int scientific_exponent = e10 + length - 1;
     *out++ = 'e';
     *out++ = scientific_exponent < 0 ? '-' : '+';
     if (scientific_exponent < 0) scientific_exponent = -scientific_exponent;
-    const int exponent_length = scientific_exponent >= 100 ? 3 : 2;
-    WriteDigits(static_cast<uint64_t>(scientific_exponent), exponent_length, out);
-    return out + exponent_length;
+    if (scientific_exponent >= 100) {
+      *out++ = static_cast<char>('0' + scientific_exponent / 100);
+      scientific_exponent %= 100;
+    }
+    std::memcpy(out, &kTwoDigits[2 * scientific_exponent], 2);
+    return out + 2;
   }
   if (e10 >= 0) {
     // A whole number (its rounding interval holds no other): its exact digits, which the
@@ -518,16 +618,15 @@ char* WriteShortest(Bits bits, char* out) {
     // At most three zeros after the point: scientific is shorter beyond.
     std::memcpy(out, "0.000", 5);
     out += 2 - whole_digits;
-    WriteDigits(decimal.digits, length, out);
+    WritePairs<kTailPairs + 1>(FractionOf(decimal.digits, length), out);
     return out + length;
   }
-  // The digits after the point, the point, then the whole part: each character written once
-  // in its place.
-  char* const end = out + length + 1;
-  const WrittenDigits fraction = WriteLastDigits(decimal.digits, -e10, end);
-  fraction.begin[-1] = '.';
-  WriteDigits(fraction.rest, whole_digits, out);
-  return end;
+  // The whole part and the fraction's digits from one quotient.
+  const Uint128 quotient = DividedByPowerOf10(decimal.digits, -e10);
+  out = WriteWhole(static_cast<uint64_t>(quotient >> 64), whole_digits, out);
+  *out = '.';
+  WritePairs<kTailPairs>(static_cast<uint64_t>(quotient), out + 1);
+  return out + 1 - e10;
 }
 
 }  // namespace
