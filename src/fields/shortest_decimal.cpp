@@ -286,6 +286,115 @@ constexpr std::array<uint64_t, kFloatPowerMax - kFloatPowerMin + 1> kFloatScaled
 }();
 static_assert(FloorLog10Pow2(1 - 127 - 23) >= kFloatPowerMin && FloorLog10Pow2(254 - 127 - 23) <= kFloatPowerMax);
 
+// ---- The shortest digits of a normal float that is no power of two.
+//
+// Dragonbox (Junekey Jeon, "Dragonbox: a new floating-point binary-to-decimal conversion
+// algorithm", 2020): Schubfach's candidates from one product instead of three, the interval's
+// width taken from the power itself; the ends' products are formed only on the rare ties with
+// them. The same digits again: the shortest, the nearest, a tie to the even one.
+
+constexpr int kDragonboxKappa = 1;  // the candidates' spacing is 10^kappa, the search's 10^(kappa + 1)
+constexpr int kFloatCacheMin = -31;  // the powers of ten k: kappa - floor(q log10 2) for the floats' q
+constexpr int kFloatCacheMax = 46;
+
+// 10^k × 2^(63 - floor(k log2 10)), rounded up: 64 bits with the top one set, exact for the
+// powers of ten that fit.
+constexpr std::array<uint64_t, kFloatCacheMax - kFloatCacheMin + 1> kFloatCache = [] {
+  std::array<uint64_t, kFloatCacheMax - kFloatCacheMin + 1> table{};
+  // k >= 0: 5^k × 2^(k + 63 - e), e = floor(k log2 10).
+  BigInteger power;
+  power.limb[0] = 1;
+  for (int k = 0; k <= kFloatCacheMax; ++k) {
+    const int low = FloorLog2Pow10(k) - 63 - k;  // the bits of 5^k kept are those from `low` up
+    bool inexact = false;
+    for (int bit = 0; bit < low; ++bit) inexact |= ((power.limb[bit / 32] >> (bit % 32)) & 1) != 0;
+    table[k - kFloatCacheMin] = static_cast<uint64_t>(power.BitsFrom(low)) + (inexact ? 1 : 0);
+    power.MultiplyBy5();
+  }
+  // k < 0: 2^(63 - e + k) / 5^-k, taken from floor(2^864 / 5^-k); never exact.
+  constexpr int kTop = 864;
+  BigInteger quotient;
+  quotient.limb[kTop / 32] = uint32_t{1} << (kTop % 32);
+  for (int k = -1; k >= kFloatCacheMin; --k) {
+    quotient.DivideBy5();
+    const int twos = 63 - FloorLog2Pow10(k) + k;
+    table[k - kFloatCacheMin] = static_cast<uint64_t>(quotient.BitsFrom(kTop - twos)) + 1;
+  }
+  return table;
+}();
+
+static_assert(kFloatCache[0 - kFloatCacheMin] == uint64_t{1} << 63);
+static_assert(kFloatCache[1 - kFloatCacheMin] == uint64_t{10} << 60);
+static_assert(kFloatCache[-1 - kFloatCacheMin] == 0xcccccccccccccccd);
+static_assert(kFloatCache[-31 - kFloatCacheMin] == 0x81ceb32c4b43fcf5);
+static_assert(kFloatCache[27 - kFloatCacheMin] == 0xcecb8f27f4200f3a);  // 10^27, exact
+static_assert(kFloatCache[28 - kFloatCacheMin] == 0x813f3978f8940985);
+static_assert(kFloatCache[46 - kFloatCacheMin] == 0xe0352f62a19e306f);
+
+// The parity of the integer part of x × 2^beta × 10^k (x below 2^26), and whether it is an integer.
+struct Parity {
+  bool odd;
+  bool integer;
+};
+Parity ProductParity(uint32_t x, uint64_t cache, int beta) {
+  const uint64_t low = x * cache;  // the product's low 64 of 96 bits, the point at bit 96 - beta
+  return {((low >> (64 - beta)) & 1) != 0, static_cast<uint32_t>(low >> (32 - beta)) == 0};
+}
+
+// The shortest decimal of c × 2^q for a normal float, c with its leading one at bit 23 and
+// some other bit set; trailing zeros are left to the caller.
+Decimal FloatShortest(uint32_t c, int q) {
+  constexpr uint32_t kBigDivisor = 100;  // 10^(kappa + 1)
+  constexpr uint32_t kSmallDivisor = 10;
+  const uint32_t two_fc = c << 1;
+  const bool include_ends = (c & 1) == 0;
+  const int minus_k = FloorLog10Pow2(q) - kDragonboxKappa;
+  const uint64_t cache = kFloatCache[-minus_k - kFloatCacheMin];
+  const int beta = q + FloorLog2Pow10(-minus_k);  // 1 to 4
+
+  // The upper end z, the interval's width delta, at 10^minus_k: the integer parts and whether
+  // z is an integer.
+  const auto deltai = static_cast<uint32_t>(cache >> (63 - beta));
+  const auto z = static_cast<uint64_t>((Uint128{(two_fc | 1) << beta} * cache) >> 32);
+  const auto zi = static_cast<uint32_t>(z >> 32);
+  const bool z_integer = static_cast<uint32_t>(z) == 0;
+
+  // A multiple of 10^(kappa + 1) in the interval: at most one digit more than the shortest.
+  uint32_t significand = zi / kBigDivisor;
+  uint32_t r = zi - kBigDivisor * significand;
+  bool found = false;
+  if (r < deltai) {
+    if (r == 0 && z_integer && !include_ends) {  // the upper end itself, excluded
+      --significand;
+      r = kBigDivisor;
+    } else {
+      found = true;
+    }
+  } else if (r == deltai) {  // on the lower end: is it in?
+    const Parity x = ProductParity(two_fc - 1, cache, beta);
+    found = x.odd || (x.integer && include_ends);
+  }
+  if (found) return {significand, minus_k + kDragonboxKappa + 1};
+
+  // Else the nearest multiple of 10^kappa, which has no trailing zero.
+  significand *= 10;
+  uint32_t dist = r - (deltai / 2) + (kSmallDivisor / 2);
+  const bool approx_y_odd = ((dist ^ (kSmallDivisor / 2)) & 1) != 0;
+  const bool divisible = dist % kSmallDivisor == 0;
+  dist /= kSmallDivisor;
+  significand += dist;
+  if (divisible) {
+    // The value's own product decides between the two candidates, and a tie to the even one.
+    const Parity y = ProductParity(two_fc, cache, beta);
+    if (y.odd != approx_y_odd) {
+      --significand;
+    } else if (y.integer && (significand & 1) != 0) {
+      --significand;
+    }
+  }
+  return {significand, minus_k + kDragonboxKappa};
+}
+
 // The products, rounded to odd: the lowest bit is set when any bit below the kept ones is.
 // A float's: g × cp from bit 95 up, with g the leading 63 bits of the power plus one.
 uint64_t FloatRoundToOdd(uint64_t g, uint64_t cp) {
@@ -563,7 +672,15 @@ char* WriteShortest(Bits bits, char* out) {
       if (whole < 100000) return WriteWhole(whole, DecimalLength(whole), out);
       decimal = {whole, 0};
     } else {
-      decimal = NormalShortest<kSignificandBits, kLowestQ>(m2, e2);
+      if constexpr (kSignificandBits == 24) {
+        if (mantissa != 0) [[likely]] {
+          decimal = FloatShortest(static_cast<uint32_t>(m2), e2);
+        } else {
+          decimal = NormalShortest<kSignificandBits, kLowestQ>(m2, e2);
+        }
+      } else {
+        decimal = NormalShortest<kSignificandBits, kLowestQ>(m2, e2);
+      }
     }
     decimal = WithoutTrailingZeros<kSignificandBits == 53>(decimal);
   } else {
