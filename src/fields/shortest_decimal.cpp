@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 // The digits are those std::to_chars of libstdc++ finds with Ryu (Ulf Adams, "Ryu: fast
 // float-to-string conversion", PLDI 2018): the shortest decimal in the rounding interval, the
@@ -286,42 +287,54 @@ constexpr std::array<uint64_t, kFloatPowerMax - kFloatPowerMin + 1> kFloatScaled
 }();
 static_assert(FloorLog10Pow2(1 - 127 - 23) >= kFloatPowerMin && FloorLog10Pow2(254 - 127 - 23) <= kFloatPowerMax);
 
-// ---- The shortest digits of a normal float that is no power of two.
+// ---- The shortest digits of a normal number that is no power of two.
 //
 // Dragonbox (Junekey Jeon, "Dragonbox: a new floating-point binary-to-decimal conversion
 // algorithm", 2020): Schubfach's candidates from one product instead of three, the interval's
 // width taken from the power itself; the ends' products are formed only on the rare ties with
 // them. The same digits again: the shortest, the nearest, a tie to the even one.
 
-constexpr int kDragonboxKappa = 1;  // the candidates' spacing is 10^kappa, the search's 10^(kappa + 1)
-constexpr int kFloatCacheMin = -31;  // the powers of ten k: kappa - floor(q log10 2) for the floats' q
-constexpr int kFloatCacheMax = 46;
-
-// 10^k × 2^(63 - floor(k log2 10)), rounded up: 64 bits with the top one set, exact for the
-// powers of ten that fit.
-constexpr std::array<uint64_t, kFloatCacheMax - kFloatCacheMin + 1> kFloatCache = [] {
-  std::array<uint64_t, kFloatCacheMax - kFloatCacheMin + 1> table{};
-  // k >= 0: 5^k × 2^(k + 63 - e), e = floor(k log2 10).
+// 10^k × 2^(kBits - 1 - floor(k log2 10)), rounded up: kBits bits with the top one set (64 for
+// a float, 128 for a double), exact for the powers of ten that fit.
+template <int kBits, int kMin, int kMax>
+constexpr std::array<Uint128, kMax - kMin + 1> DragonboxPowers() {
+  std::array<Uint128, kMax - kMin + 1> table{};
+  // k >= 0: 5^k × 2^(k + kBits - 1 - e), e = floor(k log2 10).
   BigInteger power;
   power.limb[0] = 1;
-  for (int k = 0; k <= kFloatCacheMax; ++k) {
-    const int low = FloorLog2Pow10(k) - 63 - k;  // the bits of 5^k kept are those from `low` up
+  for (int k = 0; k <= kMax; ++k) {
+    const int low = FloorLog2Pow10(k) - (kBits - 1) - k;  // the bits of 5^k kept: from `low` up
     bool inexact = false;
     for (int bit = 0; bit < low; ++bit) inexact |= ((power.limb[bit / 32] >> (bit % 32)) & 1) != 0;
-    table[k - kFloatCacheMin] = static_cast<uint64_t>(power.BitsFrom(low)) + (inexact ? 1 : 0);
+    table[k - kMin] = power.BitsFrom(low) + (inexact ? 1 : 0);
     power.MultiplyBy5();
   }
-  // k < 0: 2^(63 - e + k) / 5^-k, taken from floor(2^864 / 5^-k); never exact.
+  // k < 0: 2^(kBits - 1 - e + k) / 5^-k, from floor(2^864 / 5^-k); never exact.
   constexpr int kTop = 864;
   BigInteger quotient;
   quotient.limb[kTop / 32] = uint32_t{1} << (kTop % 32);
-  for (int k = -1; k >= kFloatCacheMin; --k) {
+  for (int k = -1; k >= kMin; --k) {
     quotient.DivideBy5();
-    const int twos = 63 - FloorLog2Pow10(k) + k;
-    table[k - kFloatCacheMin] = static_cast<uint64_t>(quotient.BitsFrom(kTop - twos)) + 1;
+    const int twos = kBits - 1 - FloorLog2Pow10(k) + k;
+    table[k - kMin] = quotient.BitsFrom(kTop - twos) + 1;
   }
   return table;
+}
+
+// The k: kappa - floor(q log10 2) for the normal numbers' q.
+constexpr int kFloatCacheMin = -31;
+constexpr int kFloatCacheMax = 46;
+constexpr int kDoubleCacheMin = -292;
+constexpr int kDoubleCacheMax = 326;
+
+constexpr std::array<uint64_t, kFloatCacheMax - kFloatCacheMin + 1> kFloatCache = [] {
+  const auto wide = DragonboxPowers<64, kFloatCacheMin, kFloatCacheMax>();
+  std::array<uint64_t, kFloatCacheMax - kFloatCacheMin + 1> table{};
+  for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint64_t>(wide[i]);
+  return table;
 }();
+constexpr std::array<Uint128, kDoubleCacheMax - kDoubleCacheMin + 1> kDoubleCache =
+    DragonboxPowers<128, kDoubleCacheMin, kDoubleCacheMax>();
 
 static_assert(kFloatCache[0 - kFloatCacheMin] == uint64_t{1} << 63);
 static_assert(kFloatCache[1 - kFloatCacheMin] == uint64_t{10} << 60);
@@ -330,51 +343,88 @@ static_assert(kFloatCache[-31 - kFloatCacheMin] == 0x81ceb32c4b43fcf5);
 static_assert(kFloatCache[27 - kFloatCacheMin] == 0xcecb8f27f4200f3a);  // 10^27, exact
 static_assert(kFloatCache[28 - kFloatCacheMin] == 0x813f3978f8940985);
 static_assert(kFloatCache[46 - kFloatCacheMin] == 0xe0352f62a19e306f);
+static_assert(kDoubleCache[0 - kDoubleCacheMin] == Uint128{1} << 127);
+static_assert(kDoubleCache[-292 - kDoubleCacheMin] == (Uint128{0xff77b1fcbebcdc4f} << 64 | 0x25e8e89c13bb0f7b));
+static_assert(kDoubleCache[326 - kDoubleCacheMin] == (Uint128{0xf70867153aa2db38} << 64 | 0xb8cbee4fc66d1ea8));
 
-// The parity of the integer part of x × 2^beta × 10^k (x below 2^26), and whether it is an integer.
-struct Parity {
-  bool odd;
-  bool integer;
+// The integer part of a product, and whether it is an integer.
+struct ProductPart {
+  uint64_t integer;
+  bool exact;
 };
-Parity ProductParity(uint32_t x, uint64_t cache, int beta) {
-  const uint64_t low = x * cache;  // the product's low 64 of 96 bits, the point at bit 96 - beta
-  return {((low >> (64 - beta)) & 1) != 0, static_cast<uint32_t>(low >> (32 - beta)) == 0};
+
+// x × 10^k × 2^beta, the power being `cache` as above, for x below 2^58 (2^26 for a float):
+// its integer part when the point falls in the middle of the product.
+inline ProductPart ProductUpper(uint64_t x, uint64_t cache) {  // a float's
+  const auto z = static_cast<uint64_t>((Uint128{x} * cache) >> 32);
+  return {z >> 32, static_cast<uint32_t>(z) == 0};
+}
+inline ProductPart ProductUpper(uint64_t x, Uint128 cache) {  // a double's
+  const Uint128 z = Uint128{x} * static_cast<uint64_t>(cache >> 64) +
+                    ((Uint128{x} * static_cast<uint64_t>(cache)) >> 64);
+  return {static_cast<uint64_t>(z >> 64), static_cast<uint64_t>(z) == 0};
+}
+// The interval's width in the same units: floor(10^k × 2^(beta + 1)).
+inline uint32_t ProductDelta(uint64_t cache, int beta) { return static_cast<uint32_t>(cache >> (63 - beta)); }
+inline uint32_t ProductDelta(Uint128 cache, int beta) {
+  return static_cast<uint32_t>(static_cast<uint64_t>(cache >> 64) >> (63 - beta));
+}
+// Of x × 10^k × 2^(beta - 1) (beta from 1 to 4): the parity of the integer part (in
+// `integer`) and whether it is an integer.
+inline ProductPart ProductParity(uint64_t x, uint64_t cache, int beta) {
+  const uint64_t low = x * cache;  // the low 64 bits of the 96; the point at bit 96 - beta
+  return {(low >> (64 - beta)) & 1, static_cast<uint32_t>(low >> (32 - beta)) == 0};
+}
+inline ProductPart ProductParity(uint64_t x, Uint128 cache, int beta) {
+  const auto cache_high = static_cast<uint64_t>(cache >> 64);
+  const Uint128 low_product = Uint128{x} * static_cast<uint64_t>(cache);
+  const uint64_t high = x * cache_high + static_cast<uint64_t>(low_product >> 64);  // bits 64 to 127 of the 192
+  const auto low = static_cast<uint64_t>(low_product);
+  return {(high >> (64 - beta)) & 1, ((high << beta) | (low >> (64 - beta))) == 0};
 }
 
-// The shortest decimal of c × 2^q for a normal float, c with its leading one at bit 23 and
-// some other bit set; trailing zeros are left to the caller.
-Decimal FloatShortest(uint32_t c, int q) {
-  constexpr uint32_t kBigDivisor = 100;  // 10^(kappa + 1)
-  constexpr uint32_t kSmallDivisor = 10;
-  const uint32_t two_fc = c << 1;
+// The shortest decimal of c × 2^q for a normal number, c with its leading one at bit
+// kSignificandBits - 1 and some other bit set; trailing zeros are left to the caller.
+template <int kSignificandBits>
+Decimal DragonboxShortest(uint64_t c, int q) {
+  constexpr bool kDouble = kSignificandBits == 53;
+  constexpr int kKappa = kDouble ? 2 : 1;  // the candidates' spacing: 10^kappa, the search's 10^(kappa + 1)
+  constexpr uint32_t kBigDivisor = kDouble ? 1000 : 100;
+  constexpr uint32_t kSmallDivisor = kDouble ? 100 : 10;
+  const uint64_t two_fc = c << 1;
   const bool include_ends = (c & 1) == 0;
-  const int minus_k = FloorLog10Pow2(q) - kDragonboxKappa;
-  const uint64_t cache = kFloatCache[-minus_k - kFloatCacheMin];
+  const int minus_k = FloorLog10Pow2(q) - kKappa;
   const int beta = q + FloorLog2Pow10(-minus_k);  // 1 to 4
+  const auto cache = [&] {
+    if constexpr (kDouble) {
+      return kDoubleCache[-minus_k - kDoubleCacheMin];
+    } else {
+      return kFloatCache[-minus_k - kFloatCacheMin];
+    }
+  }();
 
-  // The upper end z, the interval's width delta, at 10^minus_k: the integer parts and whether
-  // z is an integer.
-  const auto deltai = static_cast<uint32_t>(cache >> (63 - beta));
-  const auto z = static_cast<uint64_t>((Uint128{(two_fc | 1) << beta} * cache) >> 32);
-  const auto zi = static_cast<uint32_t>(z >> 32);
-  const bool z_integer = static_cast<uint32_t>(z) == 0;
+  // The upper end z and the interval's width delta, in units of 10^minus_k.
+  const uint32_t deltai = ProductDelta(cache, beta);
+  const ProductPart z = ProductUpper((two_fc | 1) << beta, cache);
 
   // A multiple of 10^(kappa + 1) in the interval: at most one digit more than the shortest.
-  uint32_t significand = zi / kBigDivisor;
-  uint32_t r = zi - kBigDivisor * significand;
+  using Significand = std::conditional_t<kDouble, uint64_t, uint32_t>;  // a float's in 32 bits: cheaper
+  const auto zi = static_cast<Significand>(z.integer);
+  Significand significand = zi / kBigDivisor;
+  auto r = static_cast<uint32_t>(zi - kBigDivisor * significand);
   bool found = false;
   if (r < deltai) {
-    if (r == 0 && z_integer && !include_ends) {  // the upper end itself, excluded
+    if (r == 0 && z.exact && !include_ends) {  // the upper end itself, excluded
       --significand;
       r = kBigDivisor;
     } else {
       found = true;
     }
   } else if (r == deltai) {  // on the lower end: is it in?
-    const Parity x = ProductParity(two_fc - 1, cache, beta);
-    found = x.odd || (x.integer && include_ends);
+    const ProductPart x = ProductParity(two_fc - 1, cache, beta);
+    found = x.integer != 0 || (x.exact && include_ends);
   }
-  if (found) return {significand, minus_k + kDragonboxKappa + 1};
+  if (found) return {significand, minus_k + kKappa + 1};
 
   // Else the nearest multiple of 10^kappa, which has no trailing zero.
   significand *= 10;
@@ -385,14 +435,14 @@ Decimal FloatShortest(uint32_t c, int q) {
   significand += dist;
   if (divisible) {
     // The value's own product decides between the two candidates, and a tie to the even one.
-    const Parity y = ProductParity(two_fc, cache, beta);
-    if (y.odd != approx_y_odd) {
+    const ProductPart y = ProductParity(two_fc, cache, beta);
+    if ((y.integer != 0) != approx_y_odd) {
       --significand;
-    } else if (y.integer && (significand & 1) != 0) {
+    } else if (y.exact && (significand & 1) != 0) {
       --significand;
     }
   }
-  return {significand, minus_k + kDragonboxKappa};
+  return {significand, minus_k + kKappa};
 }
 
 // The products, rounded to odd: the lowest bit is set when any bit below the kept ones is.
@@ -672,13 +722,9 @@ char* WriteShortest(Bits bits, char* out) {
       if (whole < 100000) return WriteWhole(whole, DecimalLength(whole), out);
       decimal = {whole, 0};
     } else {
-      if constexpr (kSignificandBits == 24) {
-        if (mantissa != 0) [[likely]] {
-          decimal = FloatShortest(static_cast<uint32_t>(m2), e2);
-        } else {
-          decimal = NormalShortest<kSignificandBits, kLowestQ>(m2, e2);
-        }
-      } else {
+      if (mantissa != 0) [[likely]] {
+        decimal = DragonboxShortest<kSignificandBits>(m2, e2);
+      } else {  // a power of two, whose lower neighbour is half as far
         decimal = NormalShortest<kSignificandBits, kLowestQ>(m2, e2);
       }
     }
