@@ -467,7 +467,7 @@ uint64_t DoubleRoundToOdd(Uint128 g, uint64_t cp) {
 // kSignificandBits - 1, not a whole number below 2^kSignificandBits (those are their own);
 // trailing zeros are left to the caller.
 template <int kSignificandBits, int kLowestQ>
-Decimal NormalShortest(uint64_t c, int q) {
+[[gnu::noinline]] Decimal NormalShortest(uint64_t c, int q) {
   constexpr uint64_t kSmallestC = uint64_t{1} << (kSignificandBits - 1);
   const uint64_t out = c & 1;  // an odd c: the interval's ends are not in it
   const uint64_t cb = c << 2;
@@ -552,38 +552,25 @@ int DecimalLength(uint64_t value) {
 
 // The digits are written from the front off a binary fraction: n / 10^f as a 64.64 fixed-point
 // number, then each product of its fraction with 100 gives the next two digits in its high
-// half. One product for the whole text and one per pair, no division, and the decimal point
-// goes in between wherever it falls.
+// half. One quotient (two products) for the whole text and one product per pair, no division,
+// and the decimal point goes in between wherever it falls.
 //
-// With n = w × 10^f + j (j < 10^f) the number below lies in [n / 10^f, n / 10^f + 10^-f), so
-// its high half is w and the first f decimal digits of its fraction are those of j: it exceeds
-// n / 10^f by less than n / 2^(64 + s) + 2^-64 (s = floor(f log2 10), 2^s > 10^f / 2), which
-// is below 10^-f while 2n + 10^f < 2^64.
-struct InversePowerOf10 {
-  uint64_t factor;  // floor(2^(64 + shift) / 10^f) + 1
-  int shift;        // floor(f log2 10)
-};
+// With n = w × 10^f + j (j < 10^f) the number below lies in (n / 10^f, n / 10^f + 10^-f), so
+// its high half is w and the first f decimal digits of its fraction are those of j: it is
+// floor(n × m / 2^64) + 1 with m = floor(2^128 / 10^f) + 1, above n / 10^f by less than
+// (n + 2^64) / 2^128 < 2^-63, which is below 10^-f for f up to 18.
 constexpr int kInversePowersOf10Count = 19;  // f = 0 .. 18
-constexpr std::array<InversePowerOf10, kInversePowersOf10Count> kInversePowersOf10 = [] {
-  std::array<InversePowerOf10, kInversePowersOf10Count> table{};
-  for (int f = 1; f < kInversePowersOf10Count; ++f) {
-    const int shift = std::bit_width(kPowersOf10[f]) - 1;
-    const Uint128 factor = (Uint128{1} << (64 + shift)) / kPowersOf10[f] + 1;
-    if (factor >> 64 != 0) throw "a factor needs more than 64 bits";
-    table[f] = {static_cast<uint64_t>(factor), shift};
-  }
+constexpr std::array<Uint128, kInversePowersOf10Count> kInversePowersOf10 = [] {
+  std::array<Uint128, kInversePowersOf10Count> table{};
+  for (int f = 1; f < kInversePowersOf10Count; ++f) table[f] = ~Uint128{0} / kPowersOf10[f] + 1;
   return table;
 }();
 
-// n / 10^f as above, for n below 2^61 and 1 <= f <= 18.
+// n / 10^f as above, for 1 <= f <= 18.
 Uint128 DividedByPowerOf10(uint64_t n, int f) {
-  const InversePowerOf10 inverse = kInversePowersOf10[f];
-  const Uint128 product = Uint128{n} * inverse.factor;
-  // The shift is below 64: two words' shift, not a general one.
-  const auto high = static_cast<uint64_t>(product >> 64);
-  const auto low = static_cast<uint64_t>(product);
-  const uint64_t quotient_low = (low >> inverse.shift) | (high << (64 - inverse.shift));
-  return (Uint128{high >> inverse.shift} << 64 | quotient_low) + 1;
+  const Uint128 inverse = kInversePowersOf10[f];
+  return Uint128{n} * static_cast<uint64_t>(inverse >> 64) +
+         ((Uint128{n} * static_cast<uint64_t>(inverse)) >> 64) + 1;
 }
 
 // The fraction of n / 10^length for n < 10^length: the digits of n, leading zeros included.
@@ -693,51 +680,10 @@ Decimal WithoutTrailingZeros(Decimal decimal) {
   return out + length;
 }
 
-template <typename Bits, int kMantissaBits, int kExponentBits>
-char* WriteShortest(Bits bits, char* out) {
-  constexpr int kBias = (1 << (kExponentBits - 1)) - 1;
-  constexpr int kExponentMax = (1 << kExponentBits) - 1;
-  constexpr int kSignificandBits = kMantissaBits + 1;
-  constexpr int kLowestQ = 1 - kBias - kMantissaBits;
-  const bool negative = (bits >> (kMantissaBits + kExponentBits)) != 0;
-  const auto mantissa = static_cast<uint64_t>(bits & ((Bits{1} << kMantissaBits) - 1));
-  const auto exponent = static_cast<int>((bits >> kMantissaBits) & kExponentMax);
-  if (exponent == kExponentMax) [[unlikely]] {
-    if (mantissa != 0) return WriteText(negative ? "-nan" : "nan", out);
-    return WriteText(negative ? "-inf" : "inf", out);
-  }
-  if (negative) *out++ = '-';
-
-  // value = m2 × 2^e2
-  uint64_t m2;
-  int e2;
-  Decimal decimal;
-  if (exponent != 0) [[likely]] {
-    m2 = (uint64_t{1} << kMantissaBits) | mantissa;
-    e2 = exponent - kBias - kMantissaBits;
-    // A whole number below 2^kSignificandBits is its own shortest decimal, and one below 10^5
-    // is written as it is (with no more than four zeros it is not shorter in scientific).
-    const uint64_t whole = m2 >> (-e2 & 63);
-    if (e2 < 0 && e2 > -kSignificandBits && whole << -e2 == m2) {
-      if (whole < 100000) return WriteWhole(whole, DecimalLength(whole), out);
-      decimal = {whole, 0};
-    } else {
-      if (mantissa != 0) [[likely]] {
-        decimal = DragonboxShortest<kSignificandBits>(m2, e2);
-      } else {  // a power of two, whose lower neighbour is half as far
-        decimal = NormalShortest<kSignificandBits, kLowestQ>(m2, e2);
-      }
-    }
-    decimal = WithoutTrailingZeros<kSignificandBits == 53>(decimal);
-  } else {
-    if (mantissa == 0) {
-      *out++ = '0';
-      return out;
-    }
-    m2 = mantissa;
-    e2 = kLowestQ;
-    decimal = Shortest(m2, e2, true);
-  }
+// The text of m2 × 2^e2 from its shortest decimal (no trailing zeros in its digits), after
+// the sign.
+template <int kSignificandBits>
+inline __attribute__((always_inline)) char* WriteDecimal(Decimal decimal, uint64_t m2, int e2, char* out) {
   const int length = DecimalLength(decimal.digits);
   const int e10 = decimal.exponent;
 
@@ -790,6 +736,71 @@ char* WriteShortest(Bits bits, char* out) {
   *out = '.';
   WritePairs<kTailPairs>(static_cast<uint64_t>(quotient), out + 1);
   return out + 1 - e10;
+}
+
+
+// The values of the rare ways, whole: no number, zero, subnormal numbers, and the powers of
+// two that are not whole numbers below 2^kSignificandBits. Out of line, so that the common
+// way keeps nothing in registers across a call.
+template <typename Bits, int kMantissaBits, int kExponentBits>
+[[gnu::noinline]] char* WriteRare(Bits bits, char* out) {
+  constexpr int kBias = (1 << (kExponentBits - 1)) - 1;
+  constexpr int kExponentMax = (1 << kExponentBits) - 1;
+  constexpr int kSignificandBits = kMantissaBits + 1;
+  constexpr int kLowestQ = 1 - kBias - kMantissaBits;
+  const bool negative = (bits >> (kMantissaBits + kExponentBits)) != 0;
+  const auto mantissa = static_cast<uint64_t>(bits & ((Bits{1} << kMantissaBits) - 1));
+  const auto exponent = static_cast<int>((bits >> kMantissaBits) & kExponentMax);
+  if (exponent == kExponentMax) {
+    if (mantissa != 0) return WriteText(negative ? "-nan" : "nan", out);
+    return WriteText(negative ? "-inf" : "inf", out);
+  }
+  if (negative) *out++ = '-';
+  uint64_t m2;
+  int e2;
+  Decimal decimal;
+  if (exponent == 0) {
+    if (mantissa == 0) {
+      *out++ = '0';
+      return out;
+    }
+    m2 = mantissa;
+    e2 = kLowestQ;
+    decimal = Shortest(m2, e2, true);
+  } else {  // a power of two, whose lower neighbour is half as far
+    m2 = uint64_t{1} << kMantissaBits;
+    e2 = exponent - kBias - kMantissaBits;
+    decimal = WithoutTrailingZeros<kSignificandBits == 53>(NormalShortest<kSignificandBits, kLowestQ>(m2, e2));
+  }
+  return WriteDecimal<kSignificandBits>(decimal, m2, e2, out);
+}
+
+template <typename Bits, int kMantissaBits, int kExponentBits>
+char* WriteShortest(Bits bits, char* out) {
+  constexpr int kBias = (1 << (kExponentBits - 1)) - 1;
+  constexpr int kExponentMax = (1 << kExponentBits) - 1;
+  constexpr int kSignificandBits = kMantissaBits + 1;
+  const auto mantissa = static_cast<uint64_t>(bits & ((Bits{1} << kMantissaBits) - 1));
+  const auto exponent = static_cast<int>((bits >> kMantissaBits) & kExponentMax);
+  if (exponent == 0 || exponent == kExponentMax) [[unlikely]] return WriteRare<Bits, kMantissaBits, kExponentBits>(bits, out);
+
+  // value = m2 × 2^e2
+  const uint64_t m2 = (uint64_t{1} << kMantissaBits) | mantissa;
+  const int e2 = exponent - kBias - kMantissaBits;
+  // A whole number below 2^kSignificandBits is its own shortest decimal, and one below 10^5
+  // is written as it is (with no more than four zeros it is not shorter in scientific).
+  const uint64_t whole = m2 >> (-e2 & 63);
+  Decimal decimal;
+  if (e2 < 0 && e2 > -kSignificandBits && whole << -e2 == m2) {
+    if ((bits >> (kMantissaBits + kExponentBits)) != 0) *out++ = '-';
+    if (whole < 100000) return WriteWhole(whole, DecimalLength(whole), out);
+    decimal = {whole, 0};
+  } else {
+    if (mantissa == 0) [[unlikely]] return WriteRare<Bits, kMantissaBits, kExponentBits>(bits, out);
+    if ((bits >> (kMantissaBits + kExponentBits)) != 0) *out++ = '-';
+    decimal = DragonboxShortest<kSignificandBits>(m2, e2);
+  }
+  return WriteDecimal<kSignificandBits>(WithoutTrailingZeros<kSignificandBits == 53>(decimal), m2, e2, out);
 }
 
 }  // namespace
