@@ -383,8 +383,12 @@ inline ProductPart ProductParity(uint64_t x, Uint128 cache, int beta) {
   return {(high >> (64 - beta)) & 1, ((high << beta) | (low >> (64 - beta))) == 0};
 }
 
+// The same decimal with the trailing zeros of its digits moved into the exponent (below).
+template <bool kDouble>
+Decimal WithoutTrailingZeros(Decimal decimal);
+
 // The shortest decimal of c × 2^q for a normal number, c with its leading one at bit
-// kSignificandBits - 1 and some other bit set; trailing zeros are left to the caller.
+// kSignificandBits - 1 and some other bit set, with no trailing zeros in its digits.
 template <int kSignificandBits>
 Decimal DragonboxShortest(uint64_t c, int q) {
   constexpr bool kDouble = kSignificandBits == 53;
@@ -424,7 +428,7 @@ Decimal DragonboxShortest(uint64_t c, int q) {
     const ProductPart x = ProductParity(two_fc - 1, cache, beta);
     found = x.integer != 0 || (x.exact && include_ends);
   }
-  if (found) return {significand, minus_k + kKappa + 1};
+  if (found) return WithoutTrailingZeros<kDouble>({significand, minus_k + kKappa + 1});
 
   // Else the nearest multiple of 10^kappa, which has no trailing zero.
   significand *= 10;
@@ -610,8 +614,16 @@ void WritePairs(uint64_t fraction, char* out) {
 // Writes `value` (not zero, `length` digits, below 10^17) at `out` and returns its end; the
 // byte after the end may be written over.
 inline __attribute__((always_inline)) char* WriteWhole(uint64_t value, int length, char* out) {
-  if (value < 100) {  // most often: one or two digits from the table, the single one at its odd place
+  // Most often one to four digits: from the table, a single leading one at its pair's odd place.
+  if (value < 100) {
     std::memcpy(out, &kTwoDigits[2 * value + (value < 10 ? 1 : 0)], 2);
+    return out + length;
+  }
+  if (value < 10000) {
+    const uint64_t high = value / 100;
+    const uint64_t single = high < 10 ? 1 : 0;
+    std::memcpy(out, &kTwoDigits[2 * high + single], 2);
+    std::memcpy(out + 2 - single, &kTwoDigits[2 * (value - 100 * high)], 2);
     return out + length;
   }
   uint64_t fraction = FractionOf(value, length);
@@ -719,8 +731,8 @@ inline __attribute__((always_inline)) char* WriteDecimal(Decimal decimal, uint64
   if (e10 >= 0) {
     // A whole number (its rounding interval holds no other): its exact digits, which the
     // shortest ones followed by zeros may not be ("123456792", not "123456790").
-    const Uint128 whole = e2 >= 0 ? Uint128{m2} << e2 : Uint128{m2 >> -e2};
-    return WriteInteger(whole, out);
+    if (e2 < 0) return WriteWhole(m2 >> -e2, length + e10, out);
+    return WriteInteger(Uint128{m2} << e2, out);
   }
   const int whole_digits = length + e10;
   if (whole_digits <= 0) {
@@ -789,18 +801,18 @@ char* WriteShortest(Bits bits, char* out) {
   const int e2 = exponent - kBias - kMantissaBits;
   // A whole number below 2^kSignificandBits is its own shortest decimal, and one below 10^5
   // is written as it is (with no more than four zeros it is not shorter in scientific).
-  const uint64_t whole = m2 >> (-e2 & 63);
   Decimal decimal;
-  if (e2 < 0 && e2 > -kSignificandBits && whole << -e2 == m2) {
+  if (e2 < 0 && e2 > -kSignificandBits && std::countr_zero(m2) >= -e2) {
+    const uint64_t whole = m2 >> -e2;
     if ((bits >> (kMantissaBits + kExponentBits)) != 0) *out++ = '-';
     if (whole < 100000) return WriteWhole(whole, DecimalLength(whole), out);
-    decimal = {whole, 0};
+    decimal = WithoutTrailingZeros<kSignificandBits == 53>({whole, 0});
   } else {
     if (mantissa == 0) [[unlikely]] return WriteRare<Bits, kMantissaBits, kExponentBits>(bits, out);
     if ((bits >> (kMantissaBits + kExponentBits)) != 0) *out++ = '-';
     decimal = DragonboxShortest<kSignificandBits>(m2, e2);
   }
-  return WriteDecimal<kSignificandBits>(WithoutTrailingZeros<kSignificandBits == 53>(decimal), m2, e2, out);
+  return WriteDecimal<kSignificandBits>(decimal, m2, e2, out);
 }
 
 }  // namespace
