@@ -8,10 +8,10 @@
 
 // The digits are those std::to_chars of libstdc++ finds with Ryu (Ulf Adams, "Ryu: fast
 // float-to-string conversion", PLDI 2018): the shortest decimal in the rounding interval, the
-// nearest of them, a tie to the even one. Normal numbers take Schubfach's shorter way to them,
-// subnormal ones Ryu's own steps (a float's with the double's tables, whose precision covers
-// its narrower significand). The choice of notation and the whole numbers in fixed notation
-// follow libstdc++'s plain format.
+// nearest of them, a tie to the even one. Normal numbers take Dragonbox's shorter way to them
+// (Schubfach's for the powers of two), subnormal ones Ryu's own steps (a float's with the
+// double's tables, whose precision covers its narrower significand). The choice of notation
+// and the whole numbers in fixed notation follow libstdc++'s plain format.
 
 namespace orifice {
 namespace {
@@ -230,7 +230,7 @@ bool MultipleOfPowerOf2(uint64_t value, int p) { return (value & ((uint64_t{1} <
   return {output, e10 + removed};
 }
 
-// ---- The shortest digits of a normal float or double.
+// ---- The shortest digits of a normal power of two.
 //
 // Schubfach (Raffaello Giulietti, "The Schubfach way to render doubles", 2020): one product
 // for each end of the rounding interval and one for the value, at the power of ten that leaves
