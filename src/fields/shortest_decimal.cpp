@@ -247,6 +247,21 @@ constexpr int FloorLog10ThreeQuartersPow2(int q) {
 }
 constexpr int FloorLog2Pow10(int e) { return static_cast<int>((int64_t{e} * 913124641741) >> 38); }
 
+// The first and the last in 32-bit products (Dragonbox's constants: one instruction fewer each
+// in the common way), the same over the exponents of doubles and their powers of ten.
+constexpr int NarrowFloorLog10Pow2(int q) { return (q * 315653) >> 20; }
+constexpr int NarrowFloorLog2Pow10(int e) { return (e * 1741647) >> 19; }
+constexpr bool NarrowLogsAreTheSame() {
+  for (int q = -1100; q <= 1100; ++q) {
+    if (NarrowFloorLog10Pow2(q) != FloorLog10Pow2(q)) return false;
+  }
+  for (int e = -400; e <= 400; ++e) {
+    if (NarrowFloorLog2Pow10(e) != FloorLog2Pow10(e)) return false;
+  }
+  return true;
+}
+static_assert(NarrowLogsAreTheSame());
+
 constexpr int kPowerMin = -324;  // the powers of ten of the normal doubles' candidates
 constexpr int kPowerMax = 292;
 
@@ -397,8 +412,8 @@ Decimal DragonboxShortest(uint64_t c, int q) {
   constexpr uint32_t kSmallDivisor = kDouble ? 100 : 10;
   const uint64_t two_fc = c << 1;
   const bool include_ends = (c & 1) == 0;
-  const int minus_k = FloorLog10Pow2(q) - kKappa;
-  const int beta = q + FloorLog2Pow10(-minus_k);  // 1 to 4
+  const int minus_k = NarrowFloorLog10Pow2(q) - kKappa;
+  const int beta = q + NarrowFloorLog2Pow10(-minus_k);  // 1 to 4
   const auto cache = [&] {
     if constexpr (kDouble) {
       return kDoubleCache[-minus_k - kDoubleCacheMin];
@@ -636,41 +651,45 @@ inline __attribute__((always_inline)) char* WriteWhole(uint64_t value, int lengt
 // invariant integers using multiplication", 1994): n × 5^-k modulo 2^64, rotated right by k
 // bits, is n / 10^k for a multiple of 10^k and above (2^64 - 1) / 10^k for any other n.
 
-constexpr uint64_t InverseModulo2To64(uint64_t odd) {
-  uint64_t inverse = odd;  // right to 3 bits; each Newton step doubles that
-  for (int i = 0; i < 5; ++i) inverse *= 2 - odd * inverse;
+// The inverse of an odd number modulo 2^N, N the bits of U.
+template <typename U>
+constexpr U InverseModulo(U odd) {
+  U inverse = odd;  // right to 3 bits; each Newton step doubles that
+  for (int i = 0; i < 5; ++i) inverse = static_cast<U>(inverse * (2 - odd * inverse));
   return inverse;
 }
 
-template <int kZeros>
-void RemoveZeros(uint64_t* digits, int* exponent) {
-  constexpr uint64_t kInverse = InverseModulo2To64(kPowersOf10[kZeros] >> kZeros);  // of 5^k
-  constexpr uint64_t kLargestQuotient = ~uint64_t{0} / kPowersOf10[kZeros];
-  const uint64_t quotient = std::rotr(*digits * kInverse, kZeros);
+template <typename U, int kZeros>
+void RemoveZeros(U* digits, int* exponent) {
+  constexpr U kInverse = InverseModulo(static_cast<U>(kPowersOf10[kZeros] >> kZeros));  // of 5^k
+  constexpr U kLargestQuotient = static_cast<U>(~U{0} / kPowersOf10[kZeros]);
+  const U quotient = std::rotr(static_cast<U>(*digits * kInverse), kZeros);
   if (quotient <= kLargestQuotient) {
     *digits = quotient;
     *exponent += kZeros;
   }
 }
 
-static_assert(InverseModulo2To64(5) * 5 == 1);
+static_assert(InverseModulo<uint64_t>(5) * 5 == 1);
+static_assert(static_cast<uint32_t>(InverseModulo<uint32_t>(625) * 625) == 1);
 
 // The same decimal (digits not zero, at most 9 of them for a float, 17 for a double) with the
 // trailing zeros of its digits moved into the exponent: most have none, found by one test.
 template <bool kDouble>
 Decimal WithoutTrailingZeros(Decimal decimal) {
-  uint64_t digits = decimal.digits;
+  using U = std::conditional_t<kDouble, uint64_t, uint32_t>;  // a float's in 32 bits: cheaper
+  auto digits = static_cast<U>(decimal.digits);
   int exponent = decimal.exponent;
-  constexpr uint64_t kInverseOf5 = InverseModulo2To64(5);
-  const uint64_t tenth = std::rotr(digits * kInverseOf5, 1);
-  if (tenth > ~uint64_t{0} / 10) return decimal;
+  constexpr U kInverseOf5 = InverseModulo<U>(5);
+  const U tenth = std::rotr(static_cast<U>(digits * kInverseOf5), 1);
+  if (tenth > static_cast<U>(~U{0} / 10)) return decimal;
   digits = tenth;
   ++exponent;
   // Then at most 7 or 15 zeros more.
-  if constexpr (kDouble) RemoveZeros<8>(&digits, &exponent);
-  RemoveZeros<4>(&digits, &exponent);
-  RemoveZeros<2>(&digits, &exponent);
-  RemoveZeros<1>(&digits, &exponent);
+  if constexpr (kDouble) RemoveZeros<U, 8>(&digits, &exponent);
+  RemoveZeros<U, 4>(&digits, &exponent);
+  RemoveZeros<U, 2>(&digits, &exponent);
+  RemoveZeros<U, 1>(&digits, &exponent);
   return {digits, exponent};
 }
 
