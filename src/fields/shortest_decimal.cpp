@@ -585,15 +585,31 @@ constexpr std::array<Uint128, kInversePowersOf10Count> kInversePowersOf10 = [] {
   return table;
 }();
 
-// n / 10^f as above, for 1 <= f <= 18.
+// A float's digits take one product: with n × 10^f < 2^64, n × m for m = floor(2^64 / 10^f) + 1
+// exceeds n / 10^f (of 2^64) by at most n, by less than 10^-f.
+constexpr std::array<uint64_t, kInversePowersOf10Count> kShortInversePowersOf10 = [] {
+  std::array<uint64_t, kInversePowersOf10Count> table{};
+  for (int f = 1; f < kInversePowersOf10Count; ++f) table[f] = ~uint64_t{0} / kPowersOf10[f] + 1;
+  return table;
+}();
+
+// n / 10^f as above, for 1 <= f <= 18, and n × 10^f < 2^64 unless kWide.
+template <bool kWide>
 Uint128 DividedByPowerOf10(uint64_t n, int f) {
-  const Uint128 inverse = kInversePowersOf10[f];
-  return Uint128{n} * static_cast<uint64_t>(inverse >> 64) +
-         ((Uint128{n} * static_cast<uint64_t>(inverse)) >> 64) + 1;
+  if constexpr (kWide) {
+    const Uint128 inverse = kInversePowersOf10[f];
+    return Uint128{n} * static_cast<uint64_t>(inverse >> 64) +
+           ((Uint128{n} * static_cast<uint64_t>(inverse)) >> 64) + 1;
+  } else {
+    return Uint128{n} * kShortInversePowersOf10[f];
+  }
 }
 
 // The fraction of n / 10^length for n < 10^length: the digits of n, leading zeros included.
-uint64_t FractionOf(uint64_t n, int length) { return static_cast<uint64_t>(DividedByPowerOf10(n, length)); }
+template <bool kWide>
+uint64_t FractionOf(uint64_t n, int length) {
+  return static_cast<uint64_t>(DividedByPowerOf10<kWide>(n, length));
+}
 
 // Writes the next `count` decimal digits of the binary fraction `*fraction` (of 2^64) at
 // `out`, two at a time, and leaves in `*fraction` what follows them. Returns the end.
@@ -628,6 +644,7 @@ void WritePairs(uint64_t fraction, char* out) {
 
 // Writes `value` (not zero, `length` digits, below 10^17) at `out` and returns its end; the
 // byte after the end may be written over.
+template <bool kWide>
 inline __attribute__((always_inline)) char* WriteWhole(uint64_t value, int length, char* out) {
   // Most often one to four digits: from the table, a single leading one at its pair's odd place.
   if (value < 100) {
@@ -641,7 +658,7 @@ inline __attribute__((always_inline)) char* WriteWhole(uint64_t value, int lengt
     std::memcpy(out + 2 - single, &kTwoDigits[2 * (value - 100 * high)], 2);
     return out + length;
   }
-  uint64_t fraction = FractionOf(value, length);
+  uint64_t fraction = FractionOf<kWide>(value, length);
   return WriteFractionDigits(&fraction, length, out);
 }
 
@@ -698,10 +715,10 @@ Decimal WithoutTrailingZeros(Decimal decimal) {
   constexpr uint64_t kTenTo16 = kPowersOf10[16];
   if (value < kTenTo16) {
     const auto small = static_cast<uint64_t>(value);
-    return WriteWhole(small, DecimalLength(small), out);
+    return WriteWhole<true>(small, DecimalLength(small), out);
   }
   out = WriteInteger(value / kTenTo16, out);
-  uint64_t fraction = FractionOf(static_cast<uint64_t>(value % kTenTo16), 16);
+  uint64_t fraction = FractionOf<true>(static_cast<uint64_t>(value % kTenTo16), 16);
   return WriteFractionDigits(&fraction, 16, out);
 }
 
@@ -725,10 +742,11 @@ inline __attribute__((always_inline)) char* WriteDecimal(Decimal decimal, uint64
     ++lowest_fixed;
     --highest_fixed;
   }
+  constexpr bool kDouble = kSignificandBits == 53;
   // The digits after the first or after the point, at most 16 (8 for a float).
   constexpr int kTailPairs = kSignificandBits == 53 ? 8 : 4;
   if (e10 < lowest_fixed || e10 > highest_fixed) {
-    const uint64_t fraction = FractionOf(decimal.digits, length);
+    const uint64_t fraction = FractionOf<kDouble>(decimal.digits, length);
     const Uint128 first = Uint128{fraction} * 10;
     *out++ = static_cast<char>('0' + static_cast<uint64_t>(first >> 64));
     if (length > 1) {
@@ -750,7 +768,7 @@ inline __attribute__((always_inline)) char* WriteDecimal(Decimal decimal, uint64
   if (e10 >= 0) {
     // A whole number (its rounding interval holds no other): its exact digits, which the
     // shortest ones followed by zeros may not be ("123456792", not "123456790").
-    if (e2 < 0) return WriteWhole(m2 >> -e2, length + e10, out);
+    if (e2 < 0) return WriteWhole<kDouble>(m2 >> -e2, length + e10, out);
     return WriteInteger(Uint128{m2} << e2, out);
   }
   const int whole_digits = length + e10;
@@ -758,12 +776,12 @@ inline __attribute__((always_inline)) char* WriteDecimal(Decimal decimal, uint64
     // At most three zeros after the point: scientific is shorter beyond.
     std::memcpy(out, "0.000", 5);
     out += 2 - whole_digits;
-    WritePairs<kTailPairs + 1>(FractionOf(decimal.digits, length), out);
+    WritePairs<kTailPairs + 1>(FractionOf<kDouble>(decimal.digits, length), out);
     return out + length;
   }
   // The whole part and the fraction's digits from one quotient.
-  const Uint128 quotient = DividedByPowerOf10(decimal.digits, -e10);
-  out = WriteWhole(static_cast<uint64_t>(quotient >> 64), whole_digits, out);
+  const Uint128 quotient = DividedByPowerOf10<kDouble>(decimal.digits, -e10);
+  out = WriteWhole<kDouble>(static_cast<uint64_t>(quotient >> 64), whole_digits, out);
   *out = '.';
   WritePairs<kTailPairs>(static_cast<uint64_t>(quotient), out + 1);
   return out + 1 - e10;
@@ -824,7 +842,7 @@ char* WriteShortest(Bits bits, char* out) {
   if (e2 < 0 && e2 > -kSignificandBits && std::countr_zero(m2) >= -e2) {
     const uint64_t whole = m2 >> -e2;
     if ((bits >> (kMantissaBits + kExponentBits)) != 0) *out++ = '-';
-    if (whole < 100000) return WriteWhole(whole, DecimalLength(whole), out);
+    if (whole < 100000) return WriteWhole<kSignificandBits == 53>(whole, DecimalLength(whole), out);
     decimal = WithoutTrailingZeros<kSignificandBits == 53>({whole, 0});
   } else {
     if (mantissa == 0) [[unlikely]] return WriteRare<Bits, kMantissaBits, kExponentBits>(bits, out);
