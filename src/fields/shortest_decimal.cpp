@@ -562,7 +562,7 @@ constexpr uint64_t kPowersOf10[] = {1,
                                     1000000000000000000,
                                     10000000000000000000u};
 
-// The number of decimal digits of `value` (1 for 0).
+// The number of decimal digits of `value`, not zero.
 int DecimalLength(uint64_t value) {
   // log10(2) is about 1233 / 4096: a first guess from the bit length, then one comparison.
   const int guess = (std::bit_width(value) * 1233) >> 12;
