@@ -62,6 +62,53 @@ TEST(ShortestDecimalTest, ChoosesFixedOrScientificAsToCharsDoes) {
   EXPECT_EQ(ByToChars(123456792.0f), "123456792");
 }
 
+// Each way the digits are laid out: whole parts of one to seventeen digits, fractions of one
+// to sixteen, zeros after the point, trailing zeros of the digits, either sign.
+TEST(ShortestDecimalTest, LaysOutTheDigitsAsToCharsDoes) {
+  struct FloatCase {
+    float value;
+    const char* text;
+  };
+  const FloatCase float_cases[] = {
+      {7.0f, "7"},           {-42.0f, "-42"},         {999.0f, "999"},           {1000.0f, "1000"},
+      {99999.0f, "99999"},   {100000.0f, "1e+05"},    {201750.0f, "201750"},     {16777216.0f, "16777216"},
+      {1.5f, "1.5"},         {-77.88768f, "-77.88768"}, {878.8506f, "878.8506"}, {1234.5f, "1234.5"},
+      {12345.67f, "12345.67"}, {1234567.9f, "1234567.9"}, {0.7010128f, "0.7010128"}, {0.1f, "0.1"},
+      {0.00012345678f, "0.00012345678"}, {1.13e-05f, "1.13e-05"}, {-3.4028235e38f, "-3.4028235e+38"},
+      {1e-38f, "1e-38"},     {1.1754944e-38f, "1.1754944e-38"}, {123456789.0f, "123456792"},
+      {0.30000001f, "0.3"},  {8.0f, "8"},             {0.5f, "0.5"},             {1048576.0f, "1048576"},
+  };
+  for (const FloatCase& c : float_cases) {
+    EXPECT_EQ(Written(c.value), c.text) << c.text;
+    EXPECT_EQ(Written(c.value), ByToChars(c.value)) << c.text;
+  }
+  struct DoubleCase {
+    double value;
+    const char* text;
+  };
+  const DoubleCase double_cases[] = {
+      {5000.0, "5000"},
+      {201566.85363588756, "201566.85363588756"},
+      {0.5576806494376602, "0.5576806494376602"},
+      {-1353.1429463642191, "-1353.1429463642191"},
+      {1.2345678901234567, "1.2345678901234567"},
+      {12345678901234.568, "12345678901234.568"},
+      {0.00012345678901234567, "0.00012345678901234567"},
+      {4503599627370495.5, "4503599627370495.5"},
+      {9007199254740991.0, "9007199254740991"},
+      {123456789012345680.0, "123456789012345680"},
+      {1e21, "1e+21"},
+      {1.2345678901234567e21, "1234567890123456774144"},  // its exact digits, beyond 2^64
+      {2.2250738585072014e-308, "2.2250738585072014e-308"},
+      {-1.5e300, "-1.5e+300"},
+      {1.0000000000000002, "1.0000000000000002"},
+  };
+  for (const DoubleCase& c : double_cases) {
+    EXPECT_EQ(Written(c.value), c.text) << c.text;
+    EXPECT_EQ(Written(c.value), ByToChars(c.value)) << c.text;
+  }
+}
+
 TEST(ShortestDecimalTest, WritesTheValuesThatAreNoNumber) {
   EXPECT_EQ(Written(kInf<float>), "inf");
   EXPECT_EQ(Written(-kInf<double>), "-inf");
