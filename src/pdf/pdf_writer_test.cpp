@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -71,10 +71,16 @@ class PdfWriterTest : public ::testing::Test {
   std::string path_;
 };
 
+// The page objects: "/Type /Page" not followed by the "s" of the page tree. (A plain search:
+// std::regex draws a false -Wmaybe-uninitialized from GCC 12 in a sanitized -O2 build.)
 int PageObjects(const std::string& pdf) {
-  std::regex page("/Type /Page[^s]");
-  return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page),
-                                        std::sregex_iterator()));
+  constexpr std::string_view kPage = "/Type /Page";
+  int count = 0;
+  for (size_t at = pdf.find(kPage); at != std::string::npos; at = pdf.find(kPage, at + 1)) {
+    const size_t next = at + kPage.size();
+    if (next < pdf.size() && pdf[next] != 's') ++count;
+  }
+  return count;
 }
 
 TEST_F(PdfWriterTest, WritesOnePagePerSheetAndOnlyTheNamedFile) {
