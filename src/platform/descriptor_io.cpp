@@ -97,4 +97,22 @@ LineStatus ReadLineFrom(const std::function<int(char*)>& next_byte, InputLine* l
   return LineStatus::kLine;
 }
 
+void StandardStreams::Write(std::string_view bytes) {
+  if (lost_) return;
+  buffer_.append(bytes);
+  if (buffer_.size() >= 1 << 16) Flush();
+}
+
+void StandardStreams::Flush() {
+  if (lost_ || buffer_.empty()) return;
+  int error_number = 0;
+  if (!WriteAll(1, buffer_, &error_number)) lost_ = true;
+  buffer_.clear();
+}
+
+void StandardStreams::WriteError(std::string_view bytes) {
+  int ignored = 0;
+  WriteAll(2, bytes, &ignored);
+}
+
 }  // namespace orifice

@@ -27,4 +27,20 @@ std::unique_ptr<PrinterPort> NewDescriptorPrinter(int fd, std::string name);
 // the LF, a CR before it dropped, at most InputLine::kMaxKeptBytes kept.
 LineStatus ReadLineFrom(const std::function<int(char*)>& next_byte, InputLine* line);
 
+// Standard output (descriptor 1) through a buffer, written out once it holds 64 KiB and on
+// Flush; standard error (descriptor 2) written at once, unbuffered. Once a write to standard
+// output fails the output is lost: later bytes are dropped and OutputLost() is true. The
+// owner flushes before it goes.
+class StandardStreams {
+ public:
+  void Write(std::string_view bytes);
+  void Flush();
+  bool OutputLost() const { return lost_; }
+  void WriteError(std::string_view bytes);
+
+ private:
+  std::string buffer_;
+  bool lost_ = false;
+};
+
 }  // namespace orifice

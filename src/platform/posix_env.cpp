@@ -100,25 +100,10 @@ class PosixEnv : public Env {
         line);
   }
 
-  void Write(std::string_view bytes) override {
-    if (lost_) return;
-    buffer_.append(bytes);
-    if (buffer_.size() >= 1 << 16) Flush();
-  }
-
-  void Flush() override {
-    if (lost_ || buffer_.empty()) return;
-    int error_number = 0;
-    if (!WriteAll(1, buffer_, &error_number)) lost_ = true;
-    buffer_.clear();
-  }
-
-  bool OutputLost() const override { return lost_; }
-
-  void WriteError(std::string_view bytes) override {
-    int ignored = 0;
-    WriteAll(2, bytes, &ignored);
-  }
+  void Write(std::string_view bytes) override { streams_.Write(bytes); }
+  void Flush() override { streams_.Flush(); }
+  bool OutputLost() const override { return streams_.OutputLost(); }
+  void WriteError(std::string_view bytes) override { streams_.WriteError(bytes); }
 
   std::unique_ptr<PrinterPort> OpenPrinter(std::string* error) override {
     if (!printer_.empty() && printer_[0] == '|') {
@@ -154,8 +139,7 @@ class PosixEnv : public Env {
 
  private:
   std::string printer_;
-  std::string buffer_;
-  bool lost_ = false;
+  StandardStreams streams_;
 };
 
 }  // namespace

@@ -97,28 +97,16 @@ class WindowsEnv : public Env {
   }
 
   void Write(std::string_view bytes) override {
-    if (lost_) return;
     if (console_out_) {
-      buffer_.append(HomeAfterClear(bytes));
+      streams_.Write(HomeAfterClear(bytes));
     } else {
-      buffer_.append(bytes);
+      streams_.Write(bytes);
     }
-    if (buffer_.size() >= 1 << 16) Flush();
   }
 
-  void Flush() override {
-    if (lost_ || buffer_.empty()) return;
-    int error_number = 0;
-    if (!WriteAll(1, buffer_, &error_number)) lost_ = true;
-    buffer_.clear();
-  }
-
-  bool OutputLost() const override { return lost_; }
-
-  void WriteError(std::string_view bytes) override {
-    int ignored = 0;
-    WriteAll(2, bytes, &ignored);
-  }
+  void Flush() override { streams_.Flush(); }
+  bool OutputLost() const override { return streams_.OutputLost(); }
+  void WriteError(std::string_view bytes) override { streams_.WriteError(bytes); }
 
   std::unique_ptr<PrinterPort> OpenPrinter(std::string* error) override {
     if (!printer_.empty() && printer_[0] == '|') {
@@ -181,8 +169,7 @@ class WindowsEnv : public Env {
   UINT saved_code_page_ = 0;
   DWORD saved_mode_ = 0;
   TypedConsoleText typed_;  // console input read but not yet handed on
-  std::string buffer_;
-  bool lost_ = false;
+  StandardStreams streams_;
 };
 
 }  // namespace
