@@ -188,24 +188,22 @@ bool MultipleOfPowerOf2(uint64_t value, int p) { return (value & ((uint64_t{1} <
   if (vm_trailing_zeros || vr_trailing_zeros) {
     // The rare case: an exact end or an exact value, which decide ties.
     int last_removed = 0;
-    while (vp / 10 > vm / 10) {
-      vm_trailing_zeros &= vm % 10 == 0;
+    // One digit off the end of all three; the value's digits stay exact while those removed
+    // are zeros.
+    auto remove_digit = [&] {
       vr_trailing_zeros &= last_removed == 0;
       last_removed = static_cast<int>(vr % 10);
       vr /= 10;
       vp /= 10;
       vm /= 10;
       ++removed;
+    };
+    while (vp / 10 > vm / 10) {
+      vm_trailing_zeros &= vm % 10 == 0;
+      remove_digit();
     }
     if (vm_trailing_zeros) {
-      while (vm % 10 == 0) {
-        vr_trailing_zeros &= last_removed == 0;
-        last_removed = static_cast<int>(vr % 10);
-        vr /= 10;
-        vp /= 10;
-        vm /= 10;
-        ++removed;
-      }
+      while (vm % 10 == 0) remove_digit();
     }
     if (vr_trailing_zeros && last_removed == 5 && vr % 2 == 0) last_removed = 4;  // a tie: even
     output = vr + ((vr == vm && (!accept_bounds || !vm_trailing_zeros)) || last_removed >= 5 ? 1 : 0);

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -118,50 +120,53 @@ TEST(ShortestDecimalTest, WritesTheValuesThatAreNoNumber) {
   }
 }
 
-TEST(ShortestDecimalTest, FloatEdgesAreThoseOfToChars) {
+// The number of values unlike to_chars among `edges`, every power of two and of ten the type
+// holds, and their neighbours: the ends of the rounding intervals are where rules differ.
+template <typename T>
+int EdgeFailures(std::initializer_list<T> edges) {
+  using Bits = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
+  using Limits = std::numeric_limits<T>;
+  constexpr Bits kSign = Bits{1} << (8 * sizeof(T) - 1);
   int failures = 0;
-  using Limits = std::numeric_limits<float>;
-  for (float edge : {Limits::denorm_min(), Limits::min(), Limits::max(), Limits::epsilon(),
-                     16777216.0f, 16777218.0f, 1e10f, 3.4e38f, 1e-45f, 0.3f, 2.2f}) {
-    const uint32_t bits = std::bit_cast<uint32_t>(edge);
-    // The neighbours too: the ends of the rounding intervals are where rules differ.
-    for (uint32_t near = bits - 2; near != bits + 3; ++near) {
-      ExpectSameAsToChars<float>(near, &failures);
-      ExpectSameAsToChars<float>(near | 0x80000000u, &failures);
+  for (T edge : edges) {
+    const Bits bits = std::bit_cast<Bits>(edge);
+    for (Bits near = bits - 2; near != bits + 3; ++near) {
+      ExpectSameAsToChars<T>(near, &failures);
+      ExpectSameAsToChars<T>(near | kSign, &failures);
     }
   }
-  // Every power of two and of ten the type holds, and their neighbours.
-  for (int e = -149; e <= 127; ++e) {
-    const uint32_t bits = std::bit_cast<uint32_t>(std::ldexp(1.0f, e));
-    for (uint32_t near = bits - 1; near != bits + 2; ++near) ExpectSameAsToChars<float>(near, &failures);
+  for (int e = Limits::min_exponent - Limits::digits; e < Limits::max_exponent; ++e) {
+    const Bits bits = std::bit_cast<Bits>(std::ldexp(T{1}, e));
+    for (Bits near = bits - 1; near != bits + 2; ++near) ExpectSameAsToChars<T>(near, &failures);
   }
-  for (int e = -45; e <= 38; ++e) {
-    const uint32_t bits = std::bit_cast<uint32_t>(std::strtof(("1e" + std::to_string(e)).c_str(), nullptr));
-    for (uint32_t near = bits - 1; near != bits + 2; ++near) ExpectSameAsToChars<float>(near, &failures);
+  for (int e = Limits::min_exponent10 - Limits::max_digits10 + 1; e <= Limits::max_exponent10; ++e) {
+    const std::string text = "1e" + std::to_string(e);
+    T power;
+    if constexpr (sizeof(T) == 4) {
+      power = std::strtof(text.c_str(), nullptr);
+    } else {
+      power = std::strtod(text.c_str(), nullptr);
+    }
+    const Bits bits = std::bit_cast<Bits>(power);
+    for (Bits near = bits - 1; near != bits + 2; ++near) ExpectSameAsToChars<T>(near, &failures);
   }
-  EXPECT_EQ(failures, 0);
+  return failures;
+}
+
+TEST(ShortestDecimalTest, FloatEdgesAreThoseOfToChars) {
+  using Limits = std::numeric_limits<float>;
+  EXPECT_EQ(EdgeFailures<float>({Limits::denorm_min(), Limits::min(), Limits::max(),
+                                 Limits::epsilon(), 16777216.0f, 16777218.0f, 1e10f, 3.4e38f,
+                                 1e-45f, 0.3f, 2.2f}),
+            0);
 }
 
 TEST(ShortestDecimalTest, DoubleEdgesAreThoseOfToChars) {
-  int failures = 0;
   using Limits = std::numeric_limits<double>;
-  for (double edge : {Limits::denorm_min(), Limits::min(), Limits::max(), Limits::epsilon(),
-                      9007199254740992.0, 1e22, 1e23, 2.2250738585072009e-308, 0.3, 5e-324}) {
-    const uint64_t bits = std::bit_cast<uint64_t>(edge);
-    for (uint64_t near = bits - 2; near != bits + 3; ++near) {
-      ExpectSameAsToChars<double>(near, &failures);
-      ExpectSameAsToChars<double>(near | (uint64_t{1} << 63), &failures);
-    }
-  }
-  for (int e = -1074; e <= 1023; ++e) {
-    const uint64_t bits = std::bit_cast<uint64_t>(std::ldexp(1.0, e));
-    for (uint64_t near = bits - 1; near != bits + 2; ++near) ExpectSameAsToChars<double>(near, &failures);
-  }
-  for (int e = -323; e <= 308; ++e) {
-    const uint64_t bits = std::bit_cast<uint64_t>(std::strtod(("1e" + std::to_string(e)).c_str(), nullptr));
-    for (uint64_t near = bits - 1; near != bits + 2; ++near) ExpectSameAsToChars<double>(near, &failures);
-  }
-  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(EdgeFailures<double>({Limits::denorm_min(), Limits::min(), Limits::max(),
+                                  Limits::epsilon(), 9007199254740992.0, 1e22, 1e23,
+                                  2.2250738585072009e-308, 0.3, 5e-324}),
+            0);
 }
 
 TEST(ShortestDecimalTest, RandomFloatsAreThoseOfToChars) {
