@@ -113,7 +113,7 @@ int RunBatch(const BatchOptions& options, std::istream& standard_input, ByteSink
       writer->Write(unread);
       continue;
     }
-    SizeRecordInPlace(&result);
+    SizeRecord(&result);
     writer->Write(result);
     if (!result.ok) {
       // A bore that cannot be rated: the record fails as a bad cell would.

@@ -58,14 +58,7 @@ std::string RatingFailure(const Rating& rating, const CaseRecord& record) {
 
 }  // namespace
 
-CaseResult SizeRecord(const CaseRecord& record) {
-  CaseResult result;
-  result.record = record;
-  SizeRecordInPlace(&result);
-  return result;
-}
-
-void SizeRecordInPlace(CaseResult* out) {
+void SizeRecord(CaseResult* out) {
   CaseResult& result = *out;
   const CaseRecord& record = result.record;
   result.line = record.line;

@@ -8,6 +8,8 @@
 
 namespace orifice {
 
+// Sizes the record in result->record and makes the rest of *result over (a batch fills one
+// result record after record, so that its strings and lists keep their storage).
 // Without a bore: CalculateCase and CompleteSheetValues on the record's inputs. With a bore
 // (d20): RateBore solves the blank maximum flow or differential pressure, and the case is the
 // calculator's case with the solved value filled in (RatedCase, then CompleteSheetValues).
@@ -16,11 +18,6 @@ namespace orifice {
 // warning "not_finite" naming the fields. A sized record is always ok; a rating that cannot
 // be solved (the bore does not fit the pipe, no finite or no settled flow) is a failed record
 // with the reason as its error.
-CaseResult SizeRecord(const CaseRecord& record);
-
-// The same for the record in result->record, the rest of *result made over as SizeRecord
-// makes it: a batch fills one result record after record, and its strings and lists keep
-// their storage.
-void SizeRecordInPlace(CaseResult* result);
+void SizeRecord(CaseResult* result);
 
 }  // namespace orifice

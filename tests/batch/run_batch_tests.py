@@ -194,7 +194,19 @@ class BatchTest(unittest.TestCase):
         result = run(["wide.csv", "-o", "wide.json"], self.dir)
         self.assertEqual(result.returncode, 1)
         self.assertIn("wide.csv:2: the bore d20 = 500 mm is no orifice in this pipe", result.stderr.decode())
-        self.assertEqual([r["status"] for r in json.loads(self.read("wide.json"))], ["error", "ok"])
+        wide = json.loads(self.read("wide.json"))
+        self.assertEqual([r["status"] for r in wide], ["error", "ok"])
+        # A record's result is its own whatever came before it: the failed rating after a
+        # sized case with warnings (M3H_CASES[5]: its pipe is too small, V2) carries nothing
+        # of that case's.
+        self.write("after.csv", header + M3H_CASES[5][0] + ",\n" + rows[0].replace("," + repr(sized[0]["d20"]), ",500"))
+        self.assertEqual(run(["after.csv", "-o", "after.json"], self.dir).returncode, 1)
+        after = json.loads(self.read("after.json"))
+        self.assertEqual([r["status"] for r in after], ["ok", "error"])
+        self.assertIn("V2", [w["id"] for w in after[0]["warnings"]])
+        for key in after[1]:
+            if key != "line":
+                self.assertEqual(after[1][key], wide[0][key], key)
 
     def test_vena_contracta_taps_are_outside_the_2003_standard(self):
         self.write("v.csv", HEADER.format(unit="kl/h") + KLH_CASES[0][0] + "\n")
