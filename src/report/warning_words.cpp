@@ -45,7 +45,8 @@ char* Put(std::string_view text, char* out) {
   return out + text.size();
 }
 
-// The text of AppendShortestDecimal: "nan" for any NaN, where WriteShortestDecimal keeps its sign.
+// The shortest decimal as these texts have it: "nan" for any NaN, where WriteShortestDecimal
+// keeps its sign.
 template <typename Value>
 char* PutNumber(Value value, char* out) {
   if (std::isnan(value)) return Put("nan", out);
@@ -96,25 +97,13 @@ void AppendWritten(const Warning& warning, char* (*write)(const Warning&, char*)
 }  // namespace
 
 void AppendShortestDecimal(float value, std::string* out) {
-  if (std::isnan(value)) {
-    *out += "nan";
-  } else if (std::isinf(value)) {
-    *out += value < 0 ? "-inf" : "inf";
-  } else {
-    char text[kShortestDecimalBufferSize];
-    out->append(text, WriteShortestDecimal(value, text));
-  }
+  char text[kShortestDecimalBufferSize];
+  out->append(text, PutNumber(value, text));
 }
 
 void AppendShortestDecimal(double value, std::string* out) {
-  if (std::isnan(value)) {
-    *out += "nan";
-  } else if (std::isinf(value)) {
-    *out += value < 0 ? "-inf" : "inf";
-  } else {
-    char text[kShortestDecimalBufferSize];
-    out->append(text, WriteShortestDecimal(value, text));
-  }
+  char text[kShortestDecimalBufferSize];
+  out->append(text, PutNumber(value, text));
 }
 
 std::string ShortestDecimal(float value) {
