@@ -177,16 +177,6 @@ constexpr auto kColumnNames = std::apply(
     [](const auto&... column) { return std::array<std::string_view, sizeof...(column)>{column.name...}; },
     kColumns);
 
-void AppendNumber(float value, std::string* out) {
-  char text[kShortestDecimalBufferSize];
-  out->append(text, WriteShortestDecimal(value, text));
-}
-
-void AppendReal(double value, std::string* out) {
-  char text[kShortestDecimalBufferSize];
-  out->append(text, WriteShortestDecimal(value, text));
-}
-
 // ---- CSV
 
 // The bytes of the rows not yet sent. Cells are written at a cursor with room made ahead,
@@ -456,7 +446,7 @@ void AppendJsonString(std::string_view utf8, std::string* out) {
 
 void AppendJsonNumber(float value, std::string* out) {
   if (std::isfinite(value)) {
-    AppendNumber(value, out);
+    AppendShortestDecimal(value, out);
   } else {
     *out += "null";
   }
@@ -475,7 +465,7 @@ class JsonCells {
   void Integer(long value) { *out_ += std::to_string(value); }
   void Real(double value) {
     if (std::isfinite(value)) {
-      AppendReal(value, out_);
+      AppendShortestDecimal(value, out_);
     } else {
       *out_ += "null";
     }
