@@ -77,7 +77,6 @@ bool IsStrictNumber(std::string_view s) {
 
 NumberReading ReadNumberCell(std::string_view cell, const ColumnUnit& unit, float* value) {
   std::string_view text = TrimBlanks(cell);
-  if (unit.factor == 1.0L && ReadShortNumber(text, value)) return NumberReading::kOk;
   if (!IsStrictNumber(text)) return NumberReading::kNotNumber;
   if (unit.factor == 1.0L) {
     // The dialog's own reading of an F10.0 answer, on text that it reads the same way.

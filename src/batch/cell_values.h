@@ -43,8 +43,8 @@ NumberReading ReadNumberCell(std::string_view cell, const ColumnUnit& unit, floa
 // an optional sign and digits (at least one) with at most one point, at most 2^24 once the
 // point is dropped and at most 10 decimals. Such a cell is a number form that ReadNumberCell
 // reads by ParseRealField's first step (ShortDecimalValue), and this gives the same float.
-// False, and *value untouched, for any other cell: ReadNumberCell reads it. Inline: most
-// cells are read here.
+// False, and *value untouched, for any other cell: ReadNumberCell reads it. Inline, and tried
+// by the record builder before ReadNumberCell: most cells are read here.
 inline bool ReadShortNumber(std::string_view s, float* value) {
   const char* p = s.data();
   const char* const end = p + s.size();
