@@ -13,7 +13,7 @@
 #include "case/orifice_case.h"
 #include "console/record_device.h"
 #include "pdf/pdf_writer.h"
-#include "pdf/printed_lines.h"
+#include "records/printed_lines.h"
 #include "platform/byte_sink.h"
 #include "report/sheet_page.h"
 #include "sample_case.h"

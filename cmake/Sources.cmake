@@ -46,20 +46,23 @@ set(ORIFICE_LIBRARY_SOURCES
   src/report/screen_summary.cpp
   src/report/sheet_page.cpp
   src/report/warning_words.cpp
+  # records
+  src/records/case_columns.cpp
+  src/records/case_record_builder.cpp
+  src/records/case_template.cpp
+  src/records/cell_values.cpp
+  src/records/message_text.cpp
+  src/records/printed_lines.cpp
+  src/records/size_record.cpp
+  src/records/transmitter_table.cpp
   # batch
   src/batch/batch_run.cpp
   src/batch/byte_source.cpp
-  src/batch/case_columns.cpp
   src/batch/case_reader.cpp
-  src/batch/case_record_builder.cpp
-  src/batch/case_template.cpp
-  src/batch/cell_values.cpp
   src/batch/csv_case_reader.cpp
+  src/batch/file_formats.cpp
   src/batch/json_case_reader.cpp
-  src/batch/message_text.cpp
   src/batch/result_writer.cpp
-  src/batch/size_record.cpp
-  src/batch/text_bytes.cpp
   # flow
   src/flow/condition_entry.cpp
   src/flow/data_change.cpp
@@ -88,9 +91,7 @@ set(ORIFICE_PDF_SOURCES
   src/pdf/page_check.cpp
   src/pdf/page_drawing.cpp
   src/pdf/pdf_writer.cpp
-  src/pdf/printed_lines.cpp
   src/pdf/printer_file.cpp
-  src/pdf/transmitter_table.cpp
   src/app/batch_pdf.cpp
   src/app/pdf_command.cpp
 )
@@ -110,11 +111,8 @@ set(ORIFICE_SAMPLE_CASE_SOURCES
 
 # The unit tests, beside the code they test.
 set(ORIFICE_TEST_SOURCES
-  src/batch/case_columns_test.cpp
   src/batch/case_reader_test.cpp
-  src/batch/cell_values_test.cpp
   src/batch/result_writer_test.cpp
-  src/batch/text_bytes_test.cpp
   src/case/acceptance_test.cpp
   src/app/command_line_test.cpp
   src/console/io_fault_test.cpp
@@ -128,6 +126,7 @@ set(ORIFICE_TEST_SOURCES
   src/flow/program_flow_fault_test.cpp
   src/flow/program_flow_sheet_test.cpp
   src/materials/expansion_tables_test.cpp
+  src/platform/encoding_bytes_test.cpp
   src/platform/output_file_test.cpp
   src/platform/utf8_console_test.cpp
   src/platform/utf8_transcode_test.cpp
@@ -135,6 +134,10 @@ set(ORIFICE_TEST_SOURCES
   src/report/material_lines_test.cpp
   src/report/range_check_screen_test.cpp
   src/report/screen_summary_test.cpp
+  src/records/case_columns_test.cpp
+  src/records/cell_values_test.cpp
+  src/records/printed_lines_test.cpp
+  src/records/transmitter_table_test.cpp
   src/report/warning_words_test.cpp
   src/sizing/calculate_case_test.cpp
   src/sizing/comparison_2003_test.cpp
@@ -159,9 +162,7 @@ set(ORIFICE_PDF_TEST_SOURCES
   src/pdf/page_check_test.cpp
   src/pdf/page_drawing_test.cpp
   src/pdf/pdf_writer_test.cpp
-  src/pdf/printed_lines_test.cpp
   src/pdf/printer_file_test.cpp
-  src/pdf/transmitter_table_test.cpp
 )
 
 # Checks too long for every test run, built but run by hand.

@@ -13,9 +13,9 @@
 #include "app/batch_pdf.h"
 #endif
 #include "batch/batch_run.h"
-#include "batch/case_template.h"
+#include "records/case_template.h"
 #include "fields/iso_date.h"
-#include "pdf/page_model.h"
+#include "records/page_content.h"
 #include "platform/output_file.h"
 
 namespace orifice {

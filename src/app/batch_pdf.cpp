@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "pdf/printed_lines.h"
-#include "pdf/transmitter_table.h"
+#include "records/printed_lines.h"
+#include "records/transmitter_table.h"
 #include "report/warning_words.h"
 
 namespace orifice {

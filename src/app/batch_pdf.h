@@ -8,7 +8,7 @@
 #include <string>
 
 #include "batch/batch_run.h"
-#include "pdf/page_model.h"
+#include "records/page_content.h"
 #include "pdf/pdf_writer.h"
 
 namespace orifice {

@@ -3,8 +3,7 @@
 #include <fstream>
 #include <memory>
 
-#include "batch/size_record.h"
-#include "batch/text_bytes.h"
+#include "records/size_record.h"
 #include "console/record_device.h"
 #include "platform/output_file.h"
 #include "platform/utf8_sink.h"
@@ -40,13 +39,6 @@ class SheetsFile {
 };
 
 }  // namespace
-
-std::optional<ResultFormat> ResultFormatFromFileName(std::string_view name) {
-  if (EndsWithIgnoringAsciiCase(name, ".csv")) return ResultFormat::kCsv;
-  if (EndsWithIgnoringAsciiCase(name, ".json")) return ResultFormat::kJson;
-  if (EndsWithIgnoringAsciiCase(name, ".jsonl") || EndsWithIgnoringAsciiCase(name, ".ndjson")) return ResultFormat::kJsonLines;
-  return std::nullopt;
-}
 
 int RunBatch(const BatchOptions& options, std::istream& standard_input, ByteSink& errors,
              SizedCaseOutput* extra) {

@@ -50,7 +50,4 @@ class SizedCaseOutput {
 int RunBatch(const BatchOptions& options, std::istream& standard_input, ByteSink& errors,
              SizedCaseOutput* extra = nullptr);
 
-// The format a results file name implies: .csv, .json, .jsonl (or .ndjson); none otherwise.
-std::optional<ResultFormat> ResultFormatFromFileName(std::string_view name);
-
 }  // namespace orifice

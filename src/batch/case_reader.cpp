@@ -3,18 +3,9 @@
 #include "batch/byte_source.h"
 #include "batch/csv_case_reader.h"
 #include "batch/json_case_reader.h"
-#include "batch/text_bytes.h"
+#include "platform/encoding_bytes.h"
 
 namespace orifice {
-std::optional<CaseFormat> CaseFormatFromFileName(std::string_view name) {
-  if (EndsWithIgnoringAsciiCase(name, ".csv")) return CaseFormat::kCsv;
-  if (EndsWithIgnoringAsciiCase(name, ".json")) return CaseFormat::kJson;
-  if (EndsWithIgnoringAsciiCase(name, ".jsonl") || EndsWithIgnoringAsciiCase(name, ".ndjson")) {
-    return CaseFormat::kJsonLines;
-  }
-  return std::nullopt;
-}
-
 std::unique_ptr<CaseReader> OpenCaseReader(std::istream& input, const CaseReaderOptions& options,
                                            CaseError* error) {
   auto source = std::make_unique<ByteSource>(input);

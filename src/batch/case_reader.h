@@ -8,21 +8,18 @@
 #include <string>
 #include <string_view>
 
-#include "batch/case_record.h"
+#include "batch/file_formats.h"
+#include "platform/encoding_bytes.h"
+#include "records/case_record.h"
 
 namespace orifice {
 
-enum class CaseFormat { kCsv, kJson, kJsonLines };
-enum class TextEncoding { kDetect, kUtf8, kCp932 };
 
 struct CaseReaderOptions {
   CaseFormat format = CaseFormat::kCsv;
   // kDetect: a UTF-8 BOM, else UTF-8 when the first 64 KiB are valid UTF-8, else CP932.
   TextEncoding encoding = TextEncoding::kDetect;
 };
-
-// The format a file name implies: .csv, .json, .jsonl (or .ndjson); none for any other.
-std::optional<CaseFormat> CaseFormatFromFileName(std::string_view name);
 
 class CaseReader {
  public:

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "batch/case_columns.h"
-#include "batch/cell_values.h"
-#include "batch/message_text.h"
-#include "batch/text_bytes.h"
+#include "records/case_columns.h"
+#include "records/cell_values.h"
+#include "records/message_text.h"
+#include "platform/encoding_bytes.h"
 #include "platform/utf8_transcode.h"
 
 namespace orifice {

@@ -5,7 +5,7 @@
 
 #include "batch/byte_source.h"
 #include "batch/case_reader.h"
-#include "batch/case_record_builder.h"
+#include "records/case_record_builder.h"
 
 namespace orifice {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "batch/case_columns.h"
-#include "batch/message_text.h"
-#include "batch/text_bytes.h"
+#include "records/case_columns.h"
+#include "records/message_text.h"
+#include "platform/encoding_bytes.h"
 #include "platform/utf8_transcode.h"
 
 namespace orifice {

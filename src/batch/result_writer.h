@@ -10,12 +10,11 @@
 #include <span>
 #include <string_view>
 
-#include "batch/case_result.h"
+#include "batch/file_formats.h"
+#include "records/case_result.h"
 #include "platform/byte_sink.h"
 
 namespace orifice {
-
-enum class ResultFormat { kCsv, kJson, kJsonLines };
 
 // What a results CSV is written in: UTF-8 with a byte order mark (the default; spreadsheet
 // programs then open it correctly on a double click) or CP932, the Japanese Windows encoding.

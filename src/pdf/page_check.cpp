@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "pdf/printed_lines.h"
+#include "records/printed_lines.h"
 #include "pdf/printer_file.h"
 
 namespace orifice {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fields/iso_date.h"
-#include "pdf/page_model.h"
+#include "records/page_content.h"
 
 namespace orifice {
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "pdf/page_model.h"
+#include "records/page_content.h"
 
 namespace orifice {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pdf/printed_lines.h"
+#include "records/printed_lines.h"
 #include "sample_case.h"
 
 namespace orifice {

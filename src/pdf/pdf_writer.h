@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "pdf/page_model.h"
+#include "records/page_content.h"
 #include "report/program_version.h"
 
 namespace orifice {

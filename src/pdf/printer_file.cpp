@@ -2,16 +2,12 @@
 
 #include <cstdio>
 
-#include "pdf/printed_lines.h"
+#include "records/printed_lines.h"
 #include "platform/encoding_bytes.h"
 #include "platform/utf8_transcode.h"
 
 namespace orifice {
 namespace {
-
-bool IsTextControl(unsigned char b) {
-  return b == '\b' || b == '\t' || b == '\n' || b == '\f' || b == '\r';
-}
 
 bool StartsWithByteOrderMark(std::string_view bytes) {
   return bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom;
@@ -25,36 +21,6 @@ std::string Describe(const char* what, std::string_view bytes, size_t offset) {
 }
 
 }  // namespace
-
-TextCheck CheckShiftJisText(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (IsShiftJisLead(b) && i + 1 < bytes.size() && IsShiftJisTrail(static_cast<unsigned char>(bytes[i + 1]))) {
-      ++i;
-      continue;
-    }
-    bool text = (b >= 0x20 && b < 0x7F) || IsTextControl(b) || (b >= 0xA1 && b <= 0xDF) ||
-                IsShiftJisLead(b);
-    if (!text) return {false, i};
-  }
-  return {};
-}
-
-TextCheck CheckUtf8Text(std::string_view bytes) {
-  size_t i = StartsWithByteOrderMark(bytes) ? kUtf8Bom.size() : 0;
-  while (i < bytes.size()) {
-    unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if ((b < 0x20 && !IsTextControl(b)) || b == 0x7F) return {false, i};
-    size_t length = Utf8SequenceLength(bytes.substr(i));
-    if (length == 0) return {false, i};
-    // C1 controls (U+0080-U+009F) are no more text than C0 ones.
-    if (length == 2 && b == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0) {
-      return {false, i};
-    }
-    i += length;
-  }
-  return {};
-}
 
 std::string Utf8PrinterTextToShiftJis(std::string_view utf8) {
   if (StartsWithByteOrderMark(utf8)) utf8.remove_prefix(kUtf8Bom.size());

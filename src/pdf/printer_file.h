@@ -1,6 +1,6 @@
 // A printer file of the calculator (its PRN, or what a UTF-8 printer destination received)
 // read back as printed pages. The bytes are Shift-JIS or UTF-8, as the program was built;
-// both come back as Shift-JIS lines with the columns of the printer (pdf/printed_lines.h).
+// both come back as Shift-JIS lines with the columns of the printer (records/printed_lines.h).
 #pragma once
 
 #include <cstddef>
@@ -8,25 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/encoding_bytes.h"
+
 namespace orifice {
 
 enum class PrinterEncoding { kDetect, kShiftJis, kUtf8 };
-
-// Where bytes stop being text of an encoding: the offset of the first byte that is not.
-// Text here is printable characters and the controls a printer file holds (BS, TAB, LF, FF,
-// CR); any other control byte is not text.
-struct TextCheck {
-  bool ok = true;
-  size_t bad_offset = 0;
-};
-
-// Shift-JIS as the printer got it: any byte but 0x80, 0xA0, 0xFD-0xFF and the other
-// controls. A lead byte without its trail byte counts (a text field can cut a full-width
-// character in two) and prints as "?".
-TextCheck CheckShiftJisText(std::string_view bytes);
-// Well-formed UTF-8 (no overlong forms, surrogates or code points above U+10FFFF), an
-// optional byte order mark first.
-TextCheck CheckUtf8Text(std::string_view bytes);
 
 // The Shift-JIS a UTF-8 printer was given for `utf8`: the inverse of the printer's
 // conversion, so the blank it put after a double-byte character that terminals draw one

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pdf/printed_lines.h"
+#include "records/printed_lines.h"
 #include "platform/utf8_transcode.h"
 #include "sample_case.h"
 

@@ -1,6 +1,15 @@
 #include "platform/encoding_bytes.h"
 
 namespace orifice {
+namespace {
+
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+bool IsTextControl(unsigned char b) {
+  return b == '\b' || b == '\t' || b == '\n' || b == '\f' || b == '\r';
+}
+
+}  // namespace
 
 size_t ShiftJisCharLength(std::string_view s) {
   if (s.size() >= 2 && IsShiftJisLead(static_cast<unsigned char>(s[0])) &&
@@ -39,6 +48,107 @@ size_t Utf8SequenceLength(std::string_view s, size_t* skip) {
     *skip = i + 1;
   }
   return length;
+}
+
+
+
+bool IsAscii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool IsPrintableAscii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) return false;
+  }
+  return true;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {  // ASCII, most cells' all: no sequence to read
+      ++i;
+      continue;
+    }
+    size_t length = Utf8SequenceLength(s.substr(i));
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+size_t ShiftJisCutPoint(std::string_view s, size_t max_bytes) {
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t length = ShiftJisCharLength(s.substr(i));
+    if (i + length > max_bytes) break;
+    i += length;
+  }
+  return i;
+}
+
+TextEncoding DetectEncoding(std::string_view prefix, bool whole) {
+  if (prefix.starts_with(kUtf8Bom)) return TextEncoding::kUtf8;
+  size_t i = 0;
+  while (i < prefix.size()) {
+    if (static_cast<unsigned char>(prefix[i]) < 0x80) {  // ASCII: no sequence to read
+      ++i;
+      continue;
+    }
+    size_t length = Utf8SequenceLength(prefix.substr(i));
+    if (length == 0) {
+      // A sequence the end of a partial prefix cuts short may be whole in the file: the
+      // prefix is valid UTF-8 when what is left starts one.
+      if (!whole && prefix.size() - i < 4) {
+        unsigned char lead = static_cast<unsigned char>(prefix[i]);
+        std::string_view rest = prefix.substr(i);
+        bool continuations = true;
+        for (size_t k = 1; k < rest.size(); ++k) {
+          continuations = continuations && IsContinuation(static_cast<unsigned char>(rest[k]));
+        }
+        size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (lead >= 0xC2 && lead <= 0xF4 && continuations && rest.size() < needed) {
+          return TextEncoding::kUtf8;
+        }
+      }
+      return TextEncoding::kCp932;
+    }
+    i += length;
+  }
+  return TextEncoding::kUtf8;
+}
+
+TextCheck CheckShiftJisText(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (IsShiftJisLead(b) && i + 1 < bytes.size() && IsShiftJisTrail(static_cast<unsigned char>(bytes[i + 1]))) {
+      ++i;
+      continue;
+    }
+    bool text = (b >= 0x20 && b < 0x7F) || IsTextControl(b) || (b >= 0xA1 && b <= 0xDF) ||
+                IsShiftJisLead(b);
+    if (!text) return {false, i};
+  }
+  return {};
+}
+
+TextCheck CheckUtf8Text(std::string_view bytes) {
+  size_t i = bytes.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
+  while (i < bytes.size()) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if ((b < 0x20 && !IsTextControl(b)) || b == 0x7F) return {false, i};
+    size_t length = Utf8SequenceLength(bytes.substr(i));
+    if (length == 0) return {false, i};
+    // C1 controls (U+0080-U+009F) are no more text than C0 ones.
+    if (length == 2 && b == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0) {
+      return {false, i};
+    }
+    i += length;
+  }
+  return {};
 }
 
 }  // namespace orifice

@@ -1,6 +1,7 @@
-// The byte rules of the two encodings the program meets: Shift-JIS (CP932) characters and
-// well-formed UTF-8 sequences. Byte classes only; the characters themselves are
-// shift_jis_mapping's.
+// The byte rules of the two encodings the program meets, in one place: Shift-JIS (CP932)
+// characters and well-formed UTF-8 sequences, valid texts, cuts at a character boundary, and
+// how the encoding of a file is told from its bytes. Byte classes only; the characters
+// themselves are shift_jis_mapping's.
 #pragma once
 
 #include <cstddef>
@@ -29,5 +30,46 @@ size_t ShiftJisCharLength(std::string_view s);
 // `skip`, a malformed start also tells the length of its longest well-formed beginning (at
 // least 1): the bytes that make one broken sequence.
 size_t Utf8SequenceLength(std::string_view s, size_t* skip = nullptr);
+
+// True when all of `s` is well-formed UTF-8.
+bool IsValidUtf8(std::string_view s);
+
+// True when every byte of `s` is ASCII (below 0x80): the same bytes in UTF-8 and in Shift-JIS.
+bool IsAscii(std::string_view s);
+
+// True when every byte of `s` is printable ASCII (0x20-0x7E): the same bytes in UTF-8 and in
+// Shift-JIS, and no control character among them (not even a tab).
+bool IsPrintableAscii(std::string_view s);
+
+// The longest prefix of Shift-JIS `s` that ends on a character boundary and holds at most
+// `max_bytes` bytes.
+size_t ShiftJisCutPoint(std::string_view s, size_t max_bytes);
+
+// The encodings a text file may be in, or kDetect: to be told from its bytes.
+enum class TextEncoding { kDetect, kUtf8, kCp932 };
+
+// How many bytes the encoding of a file is decided on.
+inline constexpr size_t kEncodingPrefixBytes = 64 * 1024;
+
+// The encoding of a file from its first bytes `prefix` (at most kEncodingPrefixBytes; `whole`
+// when it is the whole file): a UTF-8 BOM, else UTF-8 when the prefix is valid UTF-8 (a
+// sequence cut by the end of a partial prefix is allowed), else CP932.
+TextEncoding DetectEncoding(std::string_view prefix, bool whole);
+
+// Where bytes stop being printer text of an encoding: the offset of the first byte that is
+// not. Printer text is printable characters and the controls a printer file holds (BS, TAB,
+// LF, FF, CR); any other control byte is not text.
+struct TextCheck {
+  bool ok = true;
+  size_t bad_offset = 0;
+};
+
+// Shift-JIS as the printer got it: any byte but 0x80, 0xA0, 0xFD-0xFF and the other
+// controls. A lead byte without its trail byte counts (a text field can cut a full-width
+// character in two) and prints as "?".
+TextCheck CheckShiftJisText(std::string_view bytes);
+// Well-formed UTF-8 (no overlong forms, surrogates or code points above U+10FFFF, no C1
+// controls), an optional byte order mark first.
+TextCheck CheckUtf8Text(std::string_view bytes);
 
 }  // namespace orifice

@@ -19,12 +19,17 @@ ALLOWED = {
     "platform": {"case"},
     "console": {"platform", "fields", "case"},
     "report": {"console", "platform", "fields", "sizing", "materials", "case"},
+    "records": {"report", "console", "platform", "fields", "sizing", "materials", "case"},
     "flow": {"report", "console", "platform", "fields", "sizing", "materials", "case"},
-    "batch": {"report", "console", "platform", "fields", "sizing", "materials", "case"},
-    "pdf": {"report", "console", "platform", "fields", "sizing", "materials", "case"},
-    "app": {"flow", "batch", "pdf", "report", "console", "platform", "fields", "sizing",
-            "materials", "case"},
+    "app": {"flow", "batch", "pdf", "web", "register", "records", "report", "console",
+            "platform", "fields", "sizing", "materials", "case"},
 }
+# The front ends without a dialog, side by side: each uses the records layer and what is below
+# it, never the dialog and never one another (what two of them need goes down into records).
+FILE_FRONT_ENDS = ("batch", "pdf", "web", "register")
+for front_end in FILE_FRONT_ENDS:
+    ALLOWED[front_end] = {"records", "report", "console", "platform", "fields", "sizing",
+                          "materials", "case"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 TEST_HELPERS = {"fake_env.h", "expected_console.h", "expected_lines.h"}
 

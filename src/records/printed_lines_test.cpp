@@ -1,4 +1,4 @@
-#include "pdf/printed_lines.h"
+#include "records/printed_lines.h"
 
 #include <string>
 #include <vector>

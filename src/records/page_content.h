@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pdf/transmitter_table.h"
+#include "records/transmitter_table.h"
 
 namespace orifice {
 
@@ -34,7 +34,7 @@ struct ComparisonTable {
 struct SheetPage {
   // The sheet as printed: one Shift-JIS string per printed line, from the top of the page;
   // a line's column is its byte offset (a full-width character takes two). An empty string
-  // is an empty line. See pdf/printed_lines.h for getting them from printer bytes.
+  // is an empty line. See records/printed_lines.h for getting them from printer bytes.
   std::vector<std::string> lines;
   TitleBlock title_block;
   // Optional blocks, drawn only when present: the case's warnings in words (UTF-8, one

@@ -1,4 +1,4 @@
-#include "batch/cell_values.h"
+#include "records/cell_values.h"
 
 #include <locale.h>
 #include <stdlib.h>

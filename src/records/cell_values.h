@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "batch/case_columns.h"
+#include "records/case_columns.h"
 #include "case/orifice_case.h"
 #include "fields/input_fields.h"
 #include "fields/iso_date.h"

@@ -1,4 +1,4 @@
-#include "batch/size_record.h"
+#include "records/size_record.h"
 
 #include <cmath>
 #include <string>

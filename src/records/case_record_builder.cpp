@@ -1,12 +1,12 @@
-#include "batch/case_record_builder.h"
+#include "records/case_record_builder.h"
 
 #include <cstdio>
 #include <optional>
 #include <string_view>
 
-#include "batch/cell_values.h"
-#include "batch/message_text.h"
-#include "batch/text_bytes.h"
+#include "records/cell_values.h"
+#include "records/message_text.h"
+#include "platform/encoding_bytes.h"
 #include "case/acceptance.h"
 #include "fields/input_fields.h"
 #include "materials/material_catalogue.h"

@@ -1,4 +1,4 @@
-#include "batch/text_bytes.h"
+#include "platform/encoding_bytes.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "pdf/printed_lines.h"
+#include "records/printed_lines.h"
 
 #include "console/record_device.h"
 #include "platform/byte_sink.h"

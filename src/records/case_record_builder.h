@@ -1,5 +1,5 @@
 // One record of a case file, as cells by column, made into a CaseRecord: the part that CSV
-// and JSON share. Every value is read strictly (batch/cell_values.h) and held against the
+// and JSON share. Every value is read strictly (records/cell_values.h) and held against the
 // acceptance rules of the dialogs (case/acceptance.h).
 #pragma once
 
@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "batch/case_columns.h"
-#include "batch/case_record.h"
+#include "records/case_columns.h"
+#include "records/case_record.h"
 
 namespace orifice {
 
@@ -29,7 +29,7 @@ inline RecordCell& CellOf(RecordCells& cells, ColumnId id) { return cells[static
 // Builds *record from `cells`, the record beginning on file line `line`: true, or false with
 // *error (its line and the first fault found, naming the column and the text). A column that
 // is not present is blank throughout. `printable`: the reader has seen that every cell is
-// printable ASCII (batch/text_bytes.h), which both encodings read alike and which holds no
+// printable ASCII (platform/encoding_bytes.h), which both encodings read alike and which holds no
 // control character, so the cells' bytes need no further look.
 bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, bool printable, size_t line,
                      CaseRecord* record, CaseError* error);

@@ -3,8 +3,8 @@
 // ISO 5167-2:2003 equation.
 #pragma once
 
-#include "batch/case_record.h"
-#include "batch/case_result.h"
+#include "records/case_record.h"
+#include "records/case_result.h"
 
 namespace orifice {
 

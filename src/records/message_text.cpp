@@ -1,8 +1,8 @@
-#include "batch/message_text.h"
+#include "records/message_text.h"
 
 #include <cstdio>
 
-#include "batch/text_bytes.h"
+#include "platform/encoding_bytes.h"
 
 namespace orifice {
 

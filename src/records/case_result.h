@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/case_record.h"
+#include "records/case_record.h"
 #include "case/orifice_case.h"
 #include "sizing/comparison_2003.h"
 #include "sizing/range_warnings.h"

@@ -1,4 +1,4 @@
-#include "pdf/transmitter_table.h"
+#include "records/transmitter_table.h"
 
 #include <utility>
 

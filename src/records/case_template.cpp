@@ -1,8 +1,8 @@
-#include "batch/case_template.h"
+#include "records/case_template.h"
 
 #include <string>
 
-#include "batch/case_columns.h"
+#include "records/case_columns.h"
 
 namespace orifice {
 namespace {

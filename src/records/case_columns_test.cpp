@@ -1,4 +1,4 @@
-#include "batch/case_columns.h"
+#include "records/case_columns.h"
 
 #include <set>
 #include <string>

@@ -1,8 +1,8 @@
-#include "batch/case_columns.h"
+#include "records/case_columns.h"
 
 #include <array>
 
-#include "batch/message_text.h"
+#include "records/message_text.h"
 
 namespace orifice {
 namespace {
