@@ -69,6 +69,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/flow/material_list.cpp
   src/flow/program_flow.cpp
   src/flow/questions.cpp
+  src/flow/sheet_delivery.cpp
   # app (the command line; main itself is the program's)
   src/app/batch_command.cpp
   src/app/command_line.cpp

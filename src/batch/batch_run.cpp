@@ -24,7 +24,7 @@ class SheetsFile {
   SheetsFile(std::unique_ptr<OutputFile> file, SheetEncoding encoding)
       : file_(std::move(file)), utf8_(file_.get()),
         device_(encoding == SheetEncoding::kUtf8 ? static_cast<ByteSink*>(&utf8_) : file_.get()) {}
-  void Write(OrificeCase c) { WriteSheetPage(device_, c); }
+  void Write(const OrificeCase& c) { WriteSheetPage(device_, c); }
   // The line end a printer gets at the end of a run, then the file renamed into place.
   bool Commit(std::string* error) {
     device_.EndLine();

@@ -3,10 +3,10 @@
 #include "flow/condition_entry.h"
 #include "flow/data_change.h"
 #include "flow/questions.h"
+#include "flow/sheet_delivery.h"
 #include "report/notice_lines.h"
 #include "report/range_check_screen.h"
 #include "report/screen_summary.h"
-#include "report/sheet_page.h"
 #include "sizing/calculate_case.h"
 #include "sizing/range_warnings.h"
 

@@ -20,8 +20,8 @@ struct CaseResult {
   bool ok = false;
   std::string error;  // for a failed record: column 'dp': "2,500" is not a number
 
-  // For a sized record: the record as read, and the case after CalculateCase and
-  // CompleteSheetValues, so that every field holds what the sheet shows.
+  // For a sized record: the record as read, and the case after CalculateCase: every field
+  // holds what the sheet shows.
   CaseRecord record;
   OrificeCase sized;
   RangeWarnings range_warnings;             // the applicability check of the calculator

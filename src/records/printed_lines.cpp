@@ -84,7 +84,7 @@ std::vector<std::vector<std::string>> PrintedPages(std::string_view sjis) {
   return printer.Finish();
 }
 
-std::vector<std::string> PrintedSheetLines(OrificeCase& c) {
+std::vector<std::string> PrintedSheetLines(const OrificeCase& c) {
   MemorySink sink;
   RecordDevice printer(&sink);
   WriteSheetPage(printer, c);

@@ -23,7 +23,7 @@ inline constexpr size_t kFormLength = 66;
 std::vector<std::vector<std::string>> PrintedPages(std::string_view sjis);
 
 // The printed lines of the calculation sheet of `c` as the first sheet on a printer:
-// exactly the printer's page without its eject. Applies CompleteSheetValues to `c`.
-std::vector<std::string> PrintedSheetLines(OrificeCase& c);
+// exactly the printer's page without its eject.
+std::vector<std::string> PrintedSheetLines(const OrificeCase& c);
 
 }  // namespace orifice

@@ -93,7 +93,6 @@ void SizeRecord(CaseResult* out) {
     CalculateCase(result.sized);
   }
   result.ok = true;
-  CompleteSheetValues(result.sized);
   result.range_warnings = CheckRanges(result.sized);
   WarnNotFinite(result.sized, &result.warnings);
   result.comparison = CompareWith2003(

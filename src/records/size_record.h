@@ -10,9 +10,9 @@ namespace orifice {
 
 // Sizes the record in result->record and makes the rest of *result over (a batch fills one
 // result record after record, so that its strings and lists keep their storage).
-// Without a bore: CalculateCase and CompleteSheetValues on the record's inputs. With a bore
-// (d20): RateBore solves the blank maximum flow or differential pressure, and the case is the
-// calculator's case with the solved value filled in (RatedCase, then CompleteSheetValues).
+// Without a bore: CalculateCase on the record's inputs. With a bore (d20): RateBore solves the
+// blank maximum flow or differential pressure, and the case is the calculator's case with the
+// solved value filled in (RatedCase).
 // Then the applicability check, CompareWith2003 and the record's warnings; a result field
 // without a finite value (a Reynolds number of 0, a bore too large for the pipe) adds the
 // warning "not_finite" naming the fields. A sized record is always ok; a rating that cannot

@@ -5,7 +5,6 @@
 #include "report/material_lines.h"
 #include "report/notice_lines.h"
 #include "report/result_lines.h"
-#include "sizing/calculate_case.h"
 
 namespace orifice {
 namespace {
@@ -84,7 +83,7 @@ void IdentificationAndConditions(RecordDevice& out, const OrificeCase& c) {
   out.WriteRecords(kPipeDiameterLine, {c.D20});
 }
 
-void Results(RecordDevice& out, OrificeCase& c) {
+void Results(RecordDevice& out, const OrificeCase& c) {
   static constexpr Layout kResultsTitle("'0',6X,'*** 計算結果 ***'");
   out.WriteRecords(kResultsTitle);
   // The flow constant is printed as a fixed text, not as the value the calculation uses.
@@ -95,9 +94,6 @@ void Results(RecordDevice& out, OrificeCase& c) {
   BetaLine(out, c.BETA);
   static constexpr Layout kBetaSquaredLine("' ',6X,'絞り比(=m)',19X,'BETA**2',4X,F8.5");
   out.WriteRecords(kBetaSquaredLine, {c.BETA2});
-
-  // C and E of vena contracta taps and the check flow exist only for the sheet.
-  CompleteSheetValues(c);
 
   static constexpr Layout kCoefficientLines("' ',6X,'流出係数（Ｃ）',15X,'C',10X,F8.5,/"
                                             "' ',6X,'近寄り速度係数（Ｅ）',9X,'E',10X,F8.5");
@@ -135,7 +131,7 @@ void AreaExpansionFactors(RecordDevice& out, const OrificeCase& c) {
 
 }  // namespace
 
-void WriteCalculationSheet(RecordDevice& out, OrificeCase& c) {
+void WriteCalculationSheet(RecordDevice& out, const OrificeCase& c) {
   HeadingBox(out);
   IdentificationAndConditions(out, c);
   Results(out, c);

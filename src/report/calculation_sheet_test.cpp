@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "console/io.h"
 #include "deployment.h"
 #include "expected_lines.h"
 #include "fake_env.h"
 #include "platform/byte_sink.h"
 #include "report/sheet_page.h"
 #include "sample_case.h"
+#include "sizing/calculate_case.h"
 
 namespace orifice {
 namespace {
@@ -57,7 +59,7 @@ OrificeCase BaseCase() {
   c.PL = 600;
   c.E1 = 1;
   c.E2 = 1;
-  c.Qcal = 99;  // stale: the sheet recomputes it
+  CompleteSheetValues(c);  // Qcal, as CalculateCase leaves it
   return c;
 }
 
@@ -168,7 +170,7 @@ std::vector<std::string> ExpectedSheet(const SheetTexts& t) {
 }
 
 // The sheet on a fresh device of its own, in memory.
-std::string SheetOnScreen(OrificeCase& c) {
+std::string SheetOnScreen(const OrificeCase& c) {
   MemorySink sink;
   RecordDevice out(&sink);
   WriteCalculationSheet(out, c);
@@ -201,7 +203,7 @@ const Variant kTapTypes[] = {
        c.ITAP = kFlangeTaps;
        t.tap_name = "フランジタップ";
      }},
-    // The sheet replaces C and E: C = 0.6 and E = 1/sqrt(1 - 0.25²) = 1.0327955.
+    // The sheet's own C and E: C = 0.6 and E = 1/sqrt(1 - 0.25²) = 1.0327955.
     {"vena contracta taps", [](OrificeCase& c, SheetTexts& t) {
        c.ITAP = kVenaContractaTaps;
        c.BETA = 0.5f;
@@ -238,6 +240,7 @@ TEST(CalculationSheetTest, EveryTapTypeAndFlowUnitShowsEveryLineInItsColumns) {
       SheetTexts t;
       tap.apply(c, t);
       unit.apply(c, t);
+      CompleteSheetValues(c);  // as CalculateCase leaves the case
       ExpectSheet(SheetOnScreen(c), t, std::string(tap.name) + ", " + unit.name);
     }
   }
@@ -300,6 +303,7 @@ TEST(CalculationSheetTest, EdgeValuesPrintAsTheirFieldsAllow) {
     OrificeCase c = BaseCase();
     SheetTexts t;
     edge.apply(c, t);
+    CompleteSheetValues(c);  // the sheet's own values from the edited results
     ExpectSheet(SheetOnScreen(c), t, edge.name);
   }
 }
@@ -313,14 +317,20 @@ TEST(CalculationSheetTest, FullWidthTagNoEndsInColumn55) {
   EXPECT_EQ(lines[10].substr(35, 2), "\x82\x65");  // "Ｆ" in Shift-JIS, column 36
 }
 
-TEST(CalculationSheetTest, StoresTheSheetValuesInTheCase) {
+TEST(CalculationSheetTest, ShowsTheSheetValuesTheCaseHolds) {
+  // The sheet computes nothing: C, E and Qcal are those the case was sized with.
   OrificeCase c = BaseCase();
   c.ITAP = kVenaContractaTaps;
-  c.BETA2 = 0.25f;
-  SheetOnScreen(c);
-  EXPECT_EQ(c.C, 0.6f);
-  EXPECT_NEAR(c.E, 1.0327955f, 1e-6f);
-  EXPECT_NEAR(c.Qcal, 31.305f, 1e-5f);
+  c.C = 0.5f;
+  c.E = 2;
+  c.Qcal = 99;
+  SheetTexts t;
+  t.tap_name = "縮　流タップ";
+  t.tap_positions = true;
+  t.C = "  .50000";
+  t.E = " 2.00000";
+  t.Qcal = "   99.000";
+  ExpectSheet(SheetOnScreen(c), t, "a case's own values");
 }
 
 size_t LineEnds(std::string_view bytes) {

@@ -48,7 +48,7 @@ void CalculateCase(OrificeCase& c) {
   c.REDav = PipeReynoldsNumber(c.Qnav, c.GAMMAn, c.Dt, c.IITA);
 
   // Both equations take the Reynolds number at the average flow. C and E of vena contracta
-  // taps wait for the sheet.
+  // taps are the sheet's, set last.
   if (c.ITAP == kVenaContractaTaps) {
     VenaContractaCoefficient(c.REDav, c.Dt, c.AB2, c);
   } else if (c.ITAP >= kCornerTaps && c.ITAP <= kFlangeTaps) {
@@ -75,6 +75,10 @@ void CalculateCase(OrificeCase& c) {
   const LD t = static_cast<LD>(c.T1) - 20;
   c.E1 = static_cast<float>(t * c.PipeExpansionCoeff * 2 + 1);
   c.E2 = static_cast<float>(t * c.OrificeExpansionCoeff * 2 + 1);
+
+  // Nothing above reads C, E (tap type 4) or Qcal: the legacy program set them only when the
+  // sheet was written, always after a calculation, so setting them here shows the same.
+  CompleteSheetValues(c);
 }
 
 void CompleteSheetValues(OrificeCase& c) {

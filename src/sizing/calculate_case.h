@@ -6,8 +6,9 @@
 namespace orifice {
 
 // Overwrites every result field of `c` from its inputs (every stored value rounded to float,
-// every formula evaluated in long double in the order written). XU and XD are left alone for
-// tap types 1 and 3, C and E for tap type 4. Never fails: inputs without a real result
+// every formula evaluated in long double in the order written), and ends with
+// CompleteSheetValues: the case comes back with every value its calculation sheet shows. XU
+// and XD are left alone for tap types 1 and 3. Never fails: inputs without a real result
 // (REDav 0, BETA2 of 1 or more) compute on with IEEE infinities and NaN. A tap type outside
 // 1 to 4, which the dialogs never store, runs neither coefficient equation: BETA and the
 // coefficients keep their values and the later steps use them.
@@ -19,9 +20,9 @@ void CalculateCase(OrificeCase& c);
 float PipeReynoldsNumber(float Qn, float GAMMAn, float Dt, float IITA);
 
 // Sets C = 0.6 and E = 1/sqrt(1 - BETA2^2) for tap type 4, and Qcal (m3/h) for every case:
-// the values that only the calculation sheet shows. The sheet applies it each time it is
-// written; a front end that reports the sheet's values without writing a sheet applies it
-// after CalculateCase. Reads only stored fields, so applying it again changes nothing.
+// the values that only the calculation sheet shows, from the stored results. The last step
+// of CalculateCase; exposed for a case whose results were set some other way. Reads only
+// stored fields, so applying it again changes nothing.
 void CompleteSheetValues(OrificeCase& c);
 
 }  // namespace orifice

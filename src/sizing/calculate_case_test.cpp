@@ -117,7 +117,6 @@ TEST(CalculateCaseTest, KilolitresPerHourGiveTheResultsOfCubicMetresPerHour) {
     kl.QnavKl = 37.5f;
     for (OrificeCase* c : {&m3, &kl}) {
       CalculateCase(*c);
-      CompleteSheetValues(*c);
     }
     ExpectSameResults(m3, kl);
     EXPECT_EQ(kl.Qcal, 50.0f) << ITAP;
@@ -159,26 +158,28 @@ TEST(CalculateCaseTest, TapDistancesComeFromTheEnteredDiameter) {
   }
 }
 
-TEST(CalculateCaseTest, VenaContractaTapsLeaveCAndEForTheSheet) {
+TEST(CalculateCaseTest, HandsBackTheSheetsValues) {
+  // Vena contracta taps get the sheet's nominal C and its E, whatever an earlier case left.
   OrificeCase c = Water(kVenaContractaTaps);
   c.C = 5;
   c.E = 6;
+  c.Qcal = 7;
   CalculateCase(c);
-  EXPECT_EQ(c.C, 5.0f);
-  EXPECT_EQ(c.E, 6.0f);
-  CompleteSheetValues(c);
   EXPECT_EQ(c.C, 0.6f);
   EXPECT_FLOAT_EQ(c.E, 1 / std::sqrt(1 - double(c.BETA2) * c.BETA2));
-  // The other tap types keep the C and E of their equation.
+  EXPECT_NEAR(c.Qcal, c.Qnmax, 1e-4f);
+  // The other tap types keep the C and E of their equation, and applying the sheet's values
+  // again changes nothing.
   OrificeCase d = Water(kDAndDHalfTaps);
+  d.Qcal = 7;
   CalculateCase(d);
-  const float C = d.C, E = d.E;
+  EXPECT_NEAR(d.Qcal, d.Qnmax, 1e-4f);
+  const OrificeCase sized = d;
   CompleteSheetValues(d);
-  EXPECT_EQ(d.C, C);
-  EXPECT_EQ(d.E, E);
+  ExpectSameResults(d, sized);
 }
 
-TEST(CompleteSheetValuesTest, CheckFlowReproducesTheMaximumFlow) {
+TEST(CalculateCaseTest, CheckFlowReproducesTheMaximumFlow) {
   for (TapType ITAP : kAllTaps)
     for (float T1 : {-50.0f, 20.0f, 80.0f, 300.0f})
       for (float Q : {1.0f, 50.0f, 123.4f, 5000.0f})
@@ -188,7 +189,6 @@ TEST(CompleteSheetValuesTest, CheckFlowReproducesTheMaximumFlow) {
           c.Qnav = Q * 0.75f;
           c.D20 = D20;
           CalculateCase(c);
-          CompleteSheetValues(c);
           // AB2 was stored from Qnmax, so only roundings separate the two: one unit in the
           // last place at most.
           EXPECT_LE(std::abs(int64_t(Bits(c.Qcal)) - int64_t(Bits(Q))), 1)
@@ -208,7 +208,6 @@ TEST(CalculateCaseTest, CasesWithoutARealResultRunOnAndAreFlagged) {
     OrificeCase c = Water(ITAP);
     c.Qnav = 1e-3f;
     CalculateCase(c);
-    CompleteSheetValues(c);
     EXPECT_EQ(c.REDav, 0.0f);
     EXPECT_TRUE(std::isnan(c.BETA)) << ITAP;
     EXPECT_TRUE(std::isnan(c.dt)) << ITAP;
@@ -218,7 +217,6 @@ TEST(CalculateCaseTest, CasesWithoutARealResultRunOnAndAreFlagged) {
   OrificeCase v = Water(kVenaContractaTaps);
   v.Qnav = 1e-3f;
   CalculateCase(v);
-  CompleteSheetValues(v);
   EXPECT_TRUE(std::isinf(v.ALPHA));
   EXPECT_TRUE(Warns(v, RangeTest::kV2Beta));
   EXPECT_TRUE(Warns(v, RangeTest::kV3Reynolds));
@@ -230,7 +228,6 @@ TEST(CalculateCaseTest, CasesWithoutARealResultRunOnAndAreFlagged) {
   s.Qnmax = 35.5f;  // AB2 about 0.73, REDav about 6000
   s.Qnav = s.Qnmax;
   CalculateCase(s);
-  CompleteSheetValues(s);
   EXPECT_GT(s.BETA2, 1.0f);
   EXPECT_TRUE(std::isnan(s.E));
   EXPECT_TRUE(Warns(s, RangeTest::kV2Beta));
