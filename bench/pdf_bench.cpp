@@ -66,7 +66,7 @@ void WritePages(benchmark::State& state, bool blocks) {
       copy.Qnmax = 20 + static_cast<float>(i % 997) / 10;
       copy.Qnav = copy.Qnmax * 0.75f;
       CalculateCase(copy);
-      SheetPage page;
+      PageContent page;
       page.lines = PrintedSheetLines(copy);
       if (blocks) {
         page.title_block = {"Boiler feed water", "DOC-0042", "B", "2026-12-20", "Yamada", "Sato"};
@@ -75,7 +75,7 @@ void WritePages(benchmark::State& state, bool blocks) {
                                           {"Quantity", "Calculator", "ISO 2003", "Diff. %"},
                                           {{"C", "0.60973", "0.60512", "+0.76"},
                                            {"d20 (mm)", "49.292", "49.480", "-0.38"}}};
-        page.transmitter = MakeTransmitterTable(copy.Qnmax, copy.DP, "m3/h", "mmH2O");
+        page.transmitter = MakeTransmitterBlock(MakeTransmitterTable(copy.Qnmax, copy.DP, "m3/h", "mmH2O"));
       }
       if (!writer->AddPage(page, &error)) {
         state.SkipWithError(error.c_str());

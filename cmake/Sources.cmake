@@ -52,7 +52,10 @@ set(ORIFICE_LIBRARY_SOURCES
   src/records/case_template.cpp
   src/records/cell_values.cpp
   src/records/message_text.cpp
+  src/records/page_content.cpp
   src/records/printed_lines.cpp
+  src/records/result_columns.cpp
+  src/records/result_warnings.cpp
   src/records/size_record.cpp
   src/records/transmitter_table.cpp
   # batch
@@ -137,6 +140,7 @@ set(ORIFICE_TEST_SOURCES
   src/report/screen_summary_test.cpp
   src/records/case_columns_test.cpp
   src/records/cell_values_test.cpp
+  src/records/page_content_test.cpp
   src/records/printed_lines_test.cpp
   src/records/transmitter_table_test.cpp
   src/report/warning_words_test.cpp

@@ -1,7 +1,6 @@
-// The PDF sheets of `orifice batch --pdf`: one page a sized or rated case, with its title
-// block, the calculation sheet as the printer gets it, the warnings in words, the comparison
-// with ISO 5167-2:2003 and the transmitter table. The batch and the PDF writer know nothing of
-// each other; this is where the program puts them together.
+// The PDF sheets of `orifice batch --pdf`: one page a sized or rated case, the content of
+// records/page_content.h. The batch and the PDF writer know nothing of each other; this is
+// where the program puts them together.
 #pragma once
 
 #include <memory>
@@ -33,8 +32,5 @@ class BatchPdf : public SizedCaseOutput {
   TitleBlock defaults_;
   std::string title_;  // the TAG numbers of the pages so far
 };
-
-// The page of one sized case (exposed for tests).
-SheetPage BatchSheetPage(const CaseResult& result, const TitleBlock& defaults);
 
 }  // namespace orifice

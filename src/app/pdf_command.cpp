@@ -120,7 +120,7 @@ int RunPdfCommand(std::span<const std::string_view> arguments) {
   if (writer == nullptr) return Fail(output, error);
   writer->SetTitle(DocumentTitle(file, input));
   for (size_t i = 0; i < file.pages.size(); ++i) {
-    SheetPage page;
+    PageContent page;
     page.lines = std::move(file.pages[i]);
     if (!writer->AddPage(page, &error)) {
       return Fail(output, "page " + std::to_string(i + 1) + ": " + error);

@@ -1,13 +1,11 @@
 // Results out, one per record in input order, streamed: CSV (a header row, then a row a
-// record), JSON (one array of objects) or JSON Lines (an object a line). Every record's
-// inputs as stored, every result field with the value the sheet shows, the warnings, a status
-// and, for a failed record, its error. Numbers are the shortest decimal that reads back to the
-// same float; a value that is not finite, or not a result of the case (the tap distances of
+// record), JSON (one array of objects) or JSON Lines (an object a line), with the columns of
+// records/result_columns.h. Numbers are the shortest decimal that reads back to the same float
+// (or double); a value that is not finite, or not a result of the case (the tap distances of
 // corner and flange taps), is an empty CSV cell or JSON null.
 #pragma once
 
 #include <memory>
-#include <span>
 #include <string_view>
 
 #include "batch/file_formats.h"
@@ -25,18 +23,14 @@ class ResultWriter {
   virtual ~ResultWriter() = default;
   // The header, or the opening bracket.
   virtual void Begin() = 0;
-  // The record's row or object. A writer may hold the bytes back to send them in large
-  // blocks: the sink has them all only after End.
+  // The record's row or object.
   virtual void Write(const CaseResult& result) = 0;
-  // The closing bracket of a JSON array; nothing for the others. Then every byte held back.
+  // The closing bracket of a JSON array; nothing for the others.
   virtual void End() = 0;
 };
 
 // A writer sending its bytes to `sink` (which must outlive it).
 std::unique_ptr<ResultWriter> NewResultWriter(ResultFormat format, CsvEncoding csv_encoding,
                                               ByteSink* sink);
-
-// The names of the result columns, in order: the CSV header and the JSON keys.
-std::span<const std::string_view> ResultColumnNames();
 
 }  // namespace orifice

@@ -31,7 +31,7 @@ CaseResult SizedResult() {
   return r;
 }
 
-// The warnings cell is built in the row and quoted only when its text needs it, as any cell.
+// The warnings cell is quoted only when its text needs it, as any cell.
 TEST(ResultWriterTest, TheWarningsCellIsQuotedOnlyWhenItNeedsIt) {
   const CaseInputWarning plain{"text_cut", "tag", "tag is cut to 20 bytes"};
   const CaseInputWarning with_quote{"text_cut", "tag", "tag \"A\" is cut"};
@@ -56,8 +56,12 @@ TEST(ResultWriterTest, TheWarningsCellIsQuotedOnlyWhenItNeedsIt) {
   };
   for (const Case& c : cases) {
     CaseResult r = SizedResult();
-    for (const RangeWarning& w : c.range) r.range_warnings.Add(w);
-    r.warnings = c.input;
+    RangeWarnings range;
+    for (const RangeWarning& w : c.range) range.Add(w);
+    AddRangeWarnings(range, &r.warnings);
+    for (const CaseInputWarning& w : c.input) {
+      AddWarning(WarningSource::kInput, w.id, w.column, w.message, &r.warnings);
+    }
     const std::string row = CsvRows({r});
     EXPECT_TRUE(row.ends_with(",not applicable," + c.cell + "\r\n")) << row;
     // The same ASCII bytes in CP932.
@@ -85,7 +89,7 @@ TEST(ResultWriterTest, TextCellsAreQuotedWithTheirQuotesDoubled) {
   }
 }
 
-// Rows are held back and sent in large blocks: every byte arrives, in order, by End.
+// Many rows of many lengths, failed ones among them: every byte arrives, in order, by End.
 TEST(ResultWriterTest, RowsOverManyBlocksArriveWhole) {
   std::vector<CaseResult> results;
   std::string expected;
@@ -97,7 +101,7 @@ TEST(ResultWriterTest, RowsOverManyBlocksArriveWhole) {
       r.ok = false;
       r.error = "column 'dp': \"2,500\" is not a number";
     }
-    if (i % 5 == 0) r.warnings.push_back({"id", "", std::string(i, 'w')});
+    if (i % 5 == 0) AddWarning(WarningSource::kInput, "id", "", std::string(i, 'w'), &r.warnings);
     expected += CsvRows({r});
     results.push_back(r);
   }

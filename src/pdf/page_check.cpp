@@ -22,7 +22,7 @@ bool CheckText(std::string_view text, const std::string& what, std::string* erro
 
 }  // namespace
 
-bool CheckSheetPage(const SheetPage& page, std::string* error) {
+bool CheckSheetPage(const PageContent& page, std::string* error) {
   if (page.lines.size() > kFormLength) {
     *error = "the sheet has " + std::to_string(page.lines.size()) + " lines, more than the " +
              std::to_string(kFormLength) + " of a page";
@@ -85,20 +85,34 @@ bool CheckSheetPage(const SheetPage& page, std::string* error) {
     }
   }
   if (page.transmitter) {
-    const TransmitterTable& table = *page.transmitter;
-    if (!CheckText(table.flow_unit, "transmitter flow unit", error) ||
-        !CheckText(table.dp_unit, "transmitter differential pressure unit", error)) {
-      return false;
+    const TransmitterBlock& block = *page.transmitter;
+    for (const std::string* text : {&block.heading, &block.percent_title, &block.flow_title,
+                                    &block.dp_title, &block.dp_axis, &block.flow_axis}) {
+      if (!CheckText(*text, "transmitter table: a title", error)) return false;
     }
-    if (table.rows.empty()) {
+    if (block.rows.empty()) {
       *error = "transmitter table: no rows";
       return false;
     }
-    for (const TransmitterRow& row : table.rows) {
-      if (!std::isfinite(row.flow) || !std::isfinite(row.dp) || row.flow < 0 || row.dp < 0) {
-        *error = "transmitter table: the row of " + std::to_string(row.percent) +
+    for (const TransmitterBlock::Row& row : block.rows) {
+      if (!std::isfinite(row.percent) || !std::isfinite(row.dp) || row.percent < 0 || row.dp < 0 ||
+          !IsOneLineText(row.percent_text) || !IsOneLineText(row.flow_text) ||
+          !IsOneLineText(row.dp_text)) {
+        *error = "transmitter table: the row of " + row.percent_text +
                  " % is not a flow and a differential pressure of zero or more";
         return false;
+      }
+    }
+    if (!(block.dp_full_scale > 0) || !std::isfinite(block.dp_full_scale)) {
+      *error = "transmitter table: the differential pressure axis has no full scale";
+      return false;
+    }
+    for (const std::vector<TransmitterBlock::Tick>* ticks : {&block.dp_ticks, &block.flow_ticks}) {
+      for (const TransmitterBlock::Tick& tick : *ticks) {
+        if (!std::isfinite(tick.at) || !IsOneLineText(tick.label)) {
+          *error = "transmitter table: an axis mark is not a number with one line of text";
+          return false;
+        }
       }
     }
   }

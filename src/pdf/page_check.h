@@ -17,6 +17,6 @@ inline constexpr size_t kMaxSheetColumns = 160;
 // ("title block: date ...", "comparison row 3 ..."). Every text of the page but its
 // Shift-JIS lines must be UTF-8 without control characters; the lines must fit one form
 // (kFormLength lines of at most kMaxSheetColumns columns, no control bytes).
-bool CheckSheetPage(const SheetPage& page, std::string* error);
+bool CheckSheetPage(const PageContent& page, std::string* error);
 
 }  // namespace orifice

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -178,12 +177,6 @@ class Text {
   std::unordered_map<std::string, Line> lines_;
 };
 
-std::string Number(double value, int decimals) {
-  char text[64];
-  snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
 void Rule(cairo_t* cr, double x0, double y0, double x1, double y1, double width) {
   cairo_set_line_width(cr, width);
   cairo_move_to(cr, x0, y0);
@@ -240,8 +233,8 @@ struct PageDrawer::Impl {
   double WarningsHeight(const std::vector<std::string>& warnings);
   double Warnings(cairo_t* cr, const std::vector<std::string>& warnings, double x, double y);
   double Comparison(cairo_t* cr, const ComparisonTable& table, double x, double y);
-  double Transmitter(cairo_t* cr, const TransmitterTable& table, double x, double y);
-  void Curve(cairo_t* cr, const TransmitterTable& table, double x, double y, double width,
+  double Transmitter(cairo_t* cr, const TransmitterBlock& block, double x, double y);
+  void Curve(cairo_t* cr, const TransmitterBlock& block, double x, double y, double width,
              double height);
 
   PangoContext* context;
@@ -371,60 +364,59 @@ double PageDrawer::Impl::Comparison(cairo_t* cr, const ComparisonTable& table, d
   return y;
 }
 
-double PageDrawer::Impl::Transmitter(cairo_t* cr, const TransmitterTable& table, double x,
+double PageDrawer::Impl::Transmitter(cairo_t* cr, const TransmitterBlock& block, double x,
                                      double y) {
-  y = Heading(cr, "Flow and differential pressure", x, y);
+  y = Heading(cr, block.heading, x, y);
   text.SetSize(kTableSize);
   const double right[3] = {x + 24, x + 95, x + kSideWidth - 4};
-  text.Put(cr, "%", right[0], y, Text::kRight);
-  text.Put(cr, "Flow (" + table.flow_unit + ")", right[1], y, Text::kRight);
-  text.Put(cr, "DP (" + table.dp_unit + ")", right[2], y, Text::kRight);
+  text.Put(cr, block.percent_title, right[0], y, Text::kRight);
+  text.Put(cr, block.flow_title, right[1], y, Text::kRight);
+  text.Put(cr, block.dp_title, right[2], y, Text::kRight);
   Rule(cr, x, y + kTablePitch - 0.5, x + kSideWidth, y + kTablePitch - 0.5, 0.4);
   y += kTablePitch + 1;
-  for (const TransmitterRow& row : table.rows) {
-    text.Put(cr, std::to_string(row.percent), right[0], y, Text::kRight);
-    text.Put(cr, Number(row.flow, 2), right[1], y, Text::kRight);
-    text.Put(cr, Number(row.dp, 2), right[2], y, Text::kRight);
+  for (const TransmitterBlock::Row& row : block.rows) {
+    text.Put(cr, row.percent_text, right[0], y, Text::kRight);
+    text.Put(cr, row.flow_text, right[1], y, Text::kRight);
+    text.Put(cr, row.dp_text, right[2], y, Text::kRight);
     y += kTablePitch;
   }
   y += 6;
-  Curve(cr, table, x, y, kSideWidth, kCurveHeight);
+  Curve(cr, block, x, y, kSideWidth, kCurveHeight);
   return y + kCurveHeight;
 }
 
-// The square law over the table: flow in percent across, differential pressure up, the
-// rows of the table marked on it.
-void PageDrawer::Impl::Curve(cairo_t* cr, const TransmitterTable& table, double x, double y,
+// The square law over the table: flow in percent across, differential pressure up to its
+// full scale, a grid line at every mark but the origin's, the rows of the table marked on it.
+void PageDrawer::Impl::Curve(cairo_t* cr, const TransmitterBlock& block, double x, double y,
                              double width, double height) {
   const double left = x + 30, top = y + 10, plot_width = width - 36, plot_height = height - 26;
-  double dp_max = 0;
-  for (const TransmitterRow& row : table.rows) dp_max = std::max(dp_max, row.dp);
-  double scale = dp_max > 0 ? dp_max : 1;
+  const double scale = block.dp_full_scale;
   auto at_x = [&](double percent) { return left + plot_width * percent / 100; };
   auto at_y = [&](double dp) { return top + plot_height * (1 - dp / scale); };
 
   text.SetSize(6);
-  text.Put(cr, "DP (" + table.dp_unit + ")", x, y);
+  text.Put(cr, block.dp_axis, x, y);
   cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
-  for (int k = 1; k < 5; ++k) {
-    Rule(cr, at_x(k * 20.0), top, at_x(k * 20.0), top + plot_height, 0.3);
-    Rule(cr, left, at_y(scale * k / 4), left + plot_width, at_y(scale * k / 4), 0.3);
+  for (const TransmitterBlock::Tick& tick : block.flow_ticks) {
+    if (tick.at > 0) Rule(cr, at_x(tick.at), top, at_x(tick.at), top + plot_height, 0.3);
+  }
+  for (const TransmitterBlock::Tick& tick : block.dp_ticks) {
+    if (tick.at > 0) Rule(cr, left, at_y(tick.at), left + plot_width, at_y(tick.at), 0.3);
   }
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 0.6);
   cairo_rectangle(cr, left, top, plot_width, plot_height);
   cairo_stroke(cr);
-  int decimals = scale >= 100 ? 0 : 2;
-  for (int k = 0; k <= 4; ++k) {
-    text.Put(cr, Number(scale * k / 4, decimals), left - 2, at_y(scale * k / 4) - 3,
-             Text::kRight);
+  for (const TransmitterBlock::Tick& tick : block.dp_ticks) {
+    text.Put(cr, tick.label, left - 2, at_y(tick.at) - 3, Text::kRight);
   }
-  for (int k = 0; k <= 5; ++k) {
-    text.Put(cr, std::to_string(k * 20), at_x(k * 20.0), top + plot_height + 2, Text::kCentre);
+  for (const TransmitterBlock::Tick& tick : block.flow_ticks) {
+    text.Put(cr, tick.label, at_x(tick.at), top + plot_height + 2, Text::kCentre);
   }
-  text.Put(cr, "Flow (% of maximum)", left + plot_width / 2, top + plot_height + 9,
-           Text::kCentre);
+  text.Put(cr, block.flow_axis, left + plot_width / 2, top + plot_height + 9, Text::kCentre);
 
+  double dp_max = 0;
+  for (const TransmitterBlock::Row& row : block.rows) dp_max = std::max(dp_max, row.dp);
   cairo_set_line_width(cr, 0.8);
   for (int p = 0; p <= 100; p += 2) {
     double dp = dp_max * (p / 100.0) * (p / 100.0);
@@ -435,7 +427,7 @@ void PageDrawer::Impl::Curve(cairo_t* cr, const TransmitterTable& table, double 
     }
   }
   cairo_stroke(cr);
-  for (const TransmitterRow& row : table.rows) {
+  for (const TransmitterBlock::Row& row : block.rows) {
     cairo_arc(cr, at_x(row.percent), at_y(row.dp), 1.2, 0, 2 * M_PI);
     cairo_fill(cr);
   }
@@ -444,7 +436,7 @@ void PageDrawer::Impl::Curve(cairo_t* cr, const TransmitterTable& table, double 
 PageDrawer::PageDrawer(PangoFontMap* font_map) : impl_(new Impl(font_map)) {}
 PageDrawer::~PageDrawer() { delete impl_; }
 
-bool PageDrawer::Draw(cairo_t* cr, const SheetPage& page, std::string* error) {
+bool PageDrawer::Draw(cairo_t* cr, const PageContent& page, std::string* error) {
   bool blocks = page.transmitter || page.comparison || !page.warnings.empty();
   // The blocks' height first, so that a page that cannot take them is refused undrawn.
   if (blocks) {

@@ -32,7 +32,7 @@ class PageDrawer {
 
   // Draws `page` (checked with CheckSheetPage) on `cr`'s current page; the caller shows the
   // page. False with *error when the blocks beside the sheet do not fit the page.
-  bool Draw(cairo_t* cr, const SheetPage& page, std::string* error);
+  bool Draw(cairo_t* cr, const PageContent& page, std::string* error);
 
  private:
   struct Impl;

@@ -27,7 +27,7 @@ class PageDrawingTest : public ::testing::Test {
   void TearDown() override { g_object_unref(font_map_); }
 
   // Draws `page` on a white A4 image and finds the ink in the box (x0, y0)-(x1, y1).
-  Ink Draw(const SheetPage& page, int x0 = 0, int y0 = 0, int x1 = 1 << 20, int y1 = 1 << 20) {
+  Ink Draw(const PageContent& page, int x0 = 0, int y0 = 0, int x1 = 1 << 20, int y1 = 1 << 20) {
     int width = static_cast<int>(kA4Width), height = static_cast<int>(kA4Height);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
@@ -56,9 +56,9 @@ class PageDrawingTest : public ::testing::Test {
     return ink;
   }
 
-  static SheetPage Sheet() {
+  static PageContent Sheet() {
     OrificeCase c = testing::SampleCase(kVenaContractaTaps);
-    SheetPage page;
+    PageContent page;
     page.lines = PrintedSheetLines(c);
     return page;
   }
@@ -69,8 +69,8 @@ class PageDrawingTest : public ::testing::Test {
 constexpr int kTenMillimetres = 29;  // points, rounded up
 
 TEST_F(PageDrawingTest, InkStaysInsideTheMarginsWithAndWithoutBlocks) {
-  SheetPage plain = Sheet();
-  SheetPage full = Sheet();
+  PageContent plain = Sheet();
+  PageContent full = Sheet();
   full.title_block = {"A project name long enough to be cut short at the end of its box "
                       "rather than run on into the next box", "DOC-0042", "B", "2026-12-20",
                       "Yamada", "Sato"};
@@ -81,8 +81,8 @@ TEST_F(PageDrawingTest, InkStaysInsideTheMarginsWithAndWithoutBlocks) {
                                     {{"C", "0.60973", "0.60512", "+0.76"},
                                      {"Pressure loss PL (mmH2O)", "1517.912", "1498.100",
                                       "+1.32"}}};
-  full.transmitter = MakeTransmitterTable(123456.7, 25000, "m3/h", "mmH2O");
-  for (const SheetPage* page : {&plain, &full}) {
+  full.transmitter = MakeTransmitterBlock(MakeTransmitterTable(123456.7, 25000, "m3/h", "mmH2O"));
+  for (const PageContent* page : {&plain, &full}) {
     Ink ink = Draw(*page);
     EXPECT_GT(ink.pixels, 5000);
     EXPECT_GE(ink.left, kTenMillimetres);
@@ -100,16 +100,16 @@ TEST_F(PageDrawingTest, BlocksStandBesideTheSheetOnlyWhenPresent) {
   EXPECT_GT(Draw(Sheet(), x0, y_low).pixels, 0);
   const struct {
     const char* what;
-    void (*add)(SheetPage&);
+    void (*add)(PageContent&);
   } blocks[] = {
-      {"warnings", [](SheetPage& p) { p.warnings = {"BETA is above 0.75"}; }},
+      {"warnings", [](PageContent& p) { p.warnings = {"BETA is above 0.75"}; }},
       {"comparison",
-       [](SheetPage& p) { p.comparison = ComparisonTable{"ISO", {"", "a"}, {{"C", "1"}}}; }},
+       [](PageContent& p) { p.comparison = ComparisonTable{"ISO", {"", "a"}, {{"C", "1"}}}; }},
       {"transmitter",
-       [](SheetPage& p) { p.transmitter = MakeTransmitterTable(50, 2500, "m3/h", "mmH2O"); }},
+       [](PageContent& p) { p.transmitter = MakeTransmitterBlock(MakeTransmitterTable(50, 2500, "m3/h", "mmH2O")); }},
   };
   for (const auto& block : blocks) {
-    SheetPage with = Sheet();
+    PageContent with = Sheet();
     block.add(with);
     EXPECT_GT(Draw(with, x0, y0, 1 << 20, y_low).pixels, 20) << block.what;
     EXPECT_EQ(Draw(with, x0 - 4, y_low).pixels, 0) << block.what << ": the sheet made no room";

@@ -122,7 +122,7 @@ void PdfWriter::SetTitle(std::string_view title) { state_->title = title; }
 
 int PdfWriter::pages() const { return state_->pages; }
 
-bool PdfWriter::AddPage(const SheetPage& page, std::string* error) {
+bool PdfWriter::AddPage(const PageContent& page, std::string* error) {
   State& s = *state_;
   if (s.broken || s.renamed) {
     *error = "the document cannot take more pages";

@@ -1,4 +1,4 @@
-// The sheets PDF, written page by page: one A4 portrait page per SheetPage, in the order
+// The sheets PDF, written page by page: one A4 portrait page per PageContent, in the order
 // given. Pages are drawn and sent to the file as they come, so a run of thousands of cases
 // holds one page at a time (and the font subsets, which grow with the characters used only).
 //
@@ -48,7 +48,7 @@ class PdfWriter {
   // texts are not UTF-8, the date is not YYYY-MM-DD, a comparison row has the wrong number
   // of cells, a block is too long for the page) or cairo fails; after a cairo failure the
   // document cannot go on, after a page refused it can.
-  bool AddPage(const SheetPage& page, std::string* error);
+  bool AddPage(const PageContent& page, std::string* error);
 
   // Completes the file and renames it to the path. False with *error when anything fails,
   // the path then untouched. A document without pages is an error too. Call once.

@@ -47,14 +47,14 @@ class PdfWriterTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  static SheetPage Page(TapType ITAP) {
+  static PageContent Page(TapType ITAP) {
     OrificeCase c = testing::SampleCase(ITAP);
-    SheetPage page;
+    PageContent page;
     page.lines = PrintedSheetLines(c);
     return page;
   }
-  static SheetPage PageWithEveryBlock() {
-    SheetPage page = Page(kDAndDHalfTaps);
+  static PageContent PageWithEveryBlock() {
+    PageContent page = Page(kDAndDHalfTaps);
     page.title_block = {reinterpret_cast<const char*>(u8"北工場 ボイラー給水"), "DOC-0042", "B",
                         "2026-12-20", "Yamada", "Sato"};
     page.warnings = {reinterpret_cast<const char*>(u8"ＲＥＤ が範囲外です"),
@@ -63,7 +63,7 @@ class PdfWriterTest : public ::testing::Test {
         "Comparison with ISO 5167-2:2003",
         {"Quantity", "Calculator", "ISO 2003", "Diff. %"},
         {{"C", "0.60973", "0.60512", "+0.76"}, {"d20 (mm)", "49.292", "49.480", "-0.38"}}};
-    page.transmitter = MakeTransmitterTable(50, 2500, "m3/h", "mmH2O");
+    page.transmitter = MakeTransmitterBlock(MakeTransmitterTable(50, 2500, "m3/h", "mmH2O"));
     return page;
   }
 
@@ -135,11 +135,11 @@ TEST_F(PdfWriterTest, APageRefusedLeavesTheDocumentGoingOn) {
   std::string error;
   std::unique_ptr<PdfWriter> writer = PdfWriter::Create(path_, &error);
   ASSERT_NE(writer, nullptr) << error;
-  SheetPage bad_date = Page(kCornerTaps);
+  PageContent bad_date = Page(kCornerTaps);
   bad_date.title_block.date = "20/12/2026";
   EXPECT_FALSE(writer->AddPage(bad_date, &error));
   EXPECT_NE(error.find("not an ISO 8601 date"), std::string::npos) << error;
-  SheetPage too_long = PageWithEveryBlock();
+  PageContent too_long = PageWithEveryBlock();
   too_long.comparison->rows.assign(200, {"C", "1", "1", "0"});
   EXPECT_FALSE(writer->AddPage(too_long, &error));
   EXPECT_NE(error.find("do not fit the page"), std::string::npos) << error;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "records/case_record.h"
 #include "case/orifice_case.h"
+#include "records/case_record.h"
+#include "records/result_warnings.h"
 #include "sizing/comparison_2003.h"
-#include "sizing/range_warnings.h"
 #include "sizing/rating.h"
 
 namespace orifice {
@@ -24,8 +24,9 @@ struct CaseResult {
   // holds what the sheet shows.
   CaseRecord record;
   OrificeCase sized;
-  RangeWarnings range_warnings;             // the applicability check of the calculator
-  std::vector<CaseInputWarning> warnings;   // the record's warnings, then the results' own
+  // Every warning of the result, in the order of records/result_warnings.h (a bore that
+  // could not be rated keeps the record's own).
+  std::vector<ResultWarning> warnings;
 
   // A rated record (a bore given): what was solved and how. For a sized record
   // comparison.solved is kBore.

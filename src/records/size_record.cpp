@@ -24,7 +24,7 @@ constexpr ResultField kResultFields[] = {
     {"Qcal", &OrificeCase::Qcal},   {"E1", &OrificeCase::E1},       {"E2", &OrificeCase::E2},
 };
 
-void WarnNotFinite(const OrificeCase& c, std::vector<CaseInputWarning>* warnings) {
+void WarnNotFinite(const OrificeCase& c, std::vector<ResultWarning>* warnings) {
   std::string fields;
   for (const ResultField& f : kResultFields) {
     if (std::isfinite(c.*f.field)) continue;
@@ -34,9 +34,15 @@ void WarnNotFinite(const OrificeCase& c, std::vector<CaseInputWarning>* warnings
   bool taps = c.ITAP == kDAndDHalfTaps || c.ITAP == kVenaContractaTaps;
   if (taps && !std::isfinite(c.XD)) fields += fields.empty() ? "XD" : ", XD";
   if (fields.empty()) return;
-  warnings->push_back({"not_finite", "",
-                       "no finite value for " + fields +
-                           " (the equations have no real solution for this case)"});
+  AddWarning(WarningSource::kResults, "not_finite", "",
+             "no finite value for " + fields + " (the equations have no real solution for this case)",
+             warnings);
+}
+
+void AddInputWarnings(const CaseRecord& record, std::vector<ResultWarning>* warnings) {
+  for (const CaseInputWarning& w : record.warnings) {
+    AddWarning(WarningSource::kInput, w.id, w.column, w.message, warnings);
+  }
 }
 
 std::string RatingFailure(const Rating& rating, const CaseRecord& record) {
@@ -64,7 +70,7 @@ void SizeRecord(CaseResult* out) {
   result.line = record.line;
   result.ok = false;
   result.error.clear();
-  result.warnings = record.warnings;
+  result.warnings.clear();
   result.rating.reset();
   std::optional<RatingRequest> request;
   if (record.d20) {
@@ -77,27 +83,29 @@ void SizeRecord(CaseResult* out) {
       result.error = RatingFailure(*result.rating, record);
       // The fields of a failed record as a new result has them.
       result.sized = OrificeCase{};
-      result.range_warnings = RangeWarnings{};
       result.comparison = Comparison2003{};
+      AddInputWarnings(record, &result.warnings);
       return;
     }
     result.sized = RatedCase(record.inputs, *result.rating);
-    if (result.rating->at_reynolds_step) {
-      result.warnings.push_back(
-          {"reynolds_step", "",
-           "the solved flow sits where the Reynolds number steps by 10: it is the flow at REDav = " +
-               ShortestDecimal(result.rating->REDav) + ", whose own Reynolds number is the step below"});
-    }
   } else {
     result.sized = record.inputs;
     CalculateCase(result.sized);
   }
   result.ok = true;
-  result.range_warnings = CheckRanges(result.sized);
-  WarnNotFinite(result.sized, &result.warnings);
   result.comparison = CompareWith2003(
       result.sized, request,
       MeasurementUncertainties{record.u_d_pipe, record.u_d20, record.u_dp, record.u_rho});
+  AddRangeWarnings(CheckRanges(result.sized), &result.warnings);
+  if (result.comparison.iso2003) AddWarnings2003(result.comparison.iso2003->warnings, &result.warnings);
+  AddInputWarnings(record, &result.warnings);
+  if (result.rating && result.rating->at_reynolds_step) {
+    AddWarning(WarningSource::kRating, "reynolds_step", "",
+               "the solved flow sits where the Reynolds number steps by 10: it is the flow at REDav = " +
+                   ShortestDecimal(result.rating->REDav) + ", whose own Reynolds number is the step below",
+               &result.warnings);
+  }
+  WarnNotFinite(result.sized, &result.warnings);
 }
 
 }  // namespace orifice

@@ -13,9 +13,10 @@ namespace orifice {
 // Without a bore: CalculateCase on the record's inputs. With a bore (d20): RateBore solves the
 // blank maximum flow or differential pressure, and the case is the calculator's case with the
 // solved value filled in (RatedCase).
-// Then the applicability check, CompareWith2003 and the record's warnings; a result field
-// without a finite value (a Reynolds number of 0, a bore too large for the pipe) adds the
-// warning "not_finite" naming the fields. A sized record is always ok; a rating that cannot
+// Then CompareWith2003, and the list of the result's warnings (records/result_warnings.h):
+// the applicability check, the 2003 limits, the record's own, the rating's, and "not_finite"
+// naming the result fields without a finite value (a Reynolds number of 0, a bore too large
+// for the pipe). A sized record is always ok; a rating that cannot
 // be solved (the bore does not fit the pipe, no finite or no settled flow) is a failed record
 // with the reason as its error.
 void SizeRecord(CaseResult* result);

@@ -1,9 +1,7 @@
 #include "report/warning_words.h"
 
 #include <cmath>
-#include <cstring>
 #include <optional>
-#include <string_view>
 
 #include "fields/shortest_decimal.h"
 
@@ -12,16 +10,16 @@ namespace {
 
 struct Words {
   std::string_view quantity;  // what the symbol stands for
-  std::string_view unit;      // " mm", or "" for numbers without a unit
+  std::string_view unit;      // "mm", or "" for numbers without a unit
   std::string_view range_of;  // whose range it is
 };
 
 Words WordsFor(RangeTest test) {
   switch (test) {
     case RangeTest::kW1PipeDiameter:
-      return {"the pipe diameter at the operating temperature", " mm", "the discharge-coefficient equation"};
+      return {"the pipe diameter at the operating temperature", "mm", "the discharge-coefficient equation"};
     case RangeTest::kW2Bore:
-      return {"the bore at the operating temperature", " mm", "the discharge-coefficient equation"};
+      return {"the bore at the operating temperature", "mm", "the discharge-coefficient equation"};
     case RangeTest::kW3CornerBeta:
       return {"the diameter ratio", "", "the discharge-coefficient equation (corner taps)"};
     case RangeTest::kW4Beta:
@@ -29,7 +27,7 @@ Words WordsFor(RangeTest test) {
     case RangeTest::kW5Reynolds:
       return {"the pipe Reynolds number at the average flow", "", "the discharge-coefficient equation"};
     case RangeTest::kV1PipeDiameter:
-      return {"the pipe diameter as entered", " mm", "the vena contracta method"};
+      return {"the pipe diameter as entered", "mm", "the vena contracta method"};
     case RangeTest::kV2Beta:
       return {"the diameter ratio", "", "the vena contracta method"};
     case RangeTest::kV3Reynolds:
@@ -38,73 +36,66 @@ Words WordsFor(RangeTest test) {
   return {"", "", ""};
 }
 
-// The texts are written at a pointer: a piece is one copy of a known length, where each
-// std::string append would check the capacity (and a const char* would be measured first).
-char* Put(std::string_view text, char* out) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
+struct Terms2003 {
+  std::string_view key, quantity, symbol, unit;
+};
+
+Terms2003 TermsFor(Limit2003 limit) {
+  switch (limit) {
+    case Limit2003::kBore: return {"iso2003_bore", "the bore", "d", "mm"};
+    case Limit2003::kPipeDiameter: return {"iso2003_pipe_diameter", "the pipe diameter", "D", "mm"};
+    case Limit2003::kBeta: return {"iso2003_beta", "the diameter ratio", "beta", ""};
+    case Limit2003::kReynolds: return {"iso2003_reynolds", "the pipe Reynolds number", "ReD", ""};
+  }
+  return {};
+}
+
+// A value and its unit: "10 mm", "0.93".
+template <typename Value>
+void AppendQuantity(Value value, std::string_view unit, std::string* out) {
+  AppendShortestDecimal(value, out);
+  if (!unit.empty()) {
+    *out += ' ';
+    *out += unit;
+  }
+}
+
+// " is outside low to high unit", " is below low unit", " is above high unit" or nothing.
+template <typename Value>
+void AppendBounds(const std::optional<Value>& low, const std::optional<Value>& high,
+                  std::string_view unit, std::string* out) {
+  if (low && high) {
+    *out += " is outside ";
+    AppendShortestDecimal(*low, out);
+    *out += " to ";
+    AppendQuantity(*high, unit, out);
+  } else if (low) {
+    *out += " is below ";
+    AppendQuantity(*low, unit, out);
+  } else if (high) {
+    *out += " is above ";
+    AppendQuantity(*high, unit, out);
+  }
 }
 
 // The shortest decimal as these texts have it: "nan" for any NaN, where WriteShortestDecimal
 // keeps its sign.
 template <typename Value>
-char* PutNumber(Value value, char* out) {
-  if (std::isnan(value)) return Put("nan", out);
-  if (std::isinf(value)) return Put(value < 0 ? "-inf" : "inf", out);
-  return WriteShortestDecimal(value, out);
-}
-
-// " is outside low to high unit", " is below low unit", " is above high unit" or nothing.
-template <typename Value>
-char* PutBounds(const std::optional<Value>& low, const std::optional<Value>& high,
-                std::string_view unit, char* out) {
-  if (low && high) {
-    out = Put(" is outside ", out);
-    out = PutNumber(*low, out);
-    out = Put(" to ", out);
-    out = PutNumber(*high, out);
-    out = Put(unit, out);
-  } else if (low) {
-    out = Put(" is below ", out);
-    out = PutNumber(*low, out);
-    out = Put(unit, out);
-  } else if (high) {
-    out = Put(" is above ", out);
-    out = PutNumber(*high, out);
-    out = Put(unit, out);
+void AppendNumber(Value value, std::string* out) {
+  if (std::isnan(value)) {
+    *out += "nan";
+  } else if (std::isinf(value)) {
+    *out += value < 0 ? "-inf" : "inf";
+  } else {
+    char text[kShortestDecimalBufferSize];
+    out->append(text, WriteShortestDecimal(value, text));
   }
-  return out;
-}
-
-std::string_view Key2003(Limit2003 limit) {
-  switch (limit) {
-    case Limit2003::kBore: return "iso2003_bore";
-    case Limit2003::kPipeDiameter: return "iso2003_pipe_diameter";
-    case Limit2003::kBeta: return "iso2003_beta";
-    case Limit2003::kReynolds: return "iso2003_reynolds";
-  }
-  return {};
-}
-
-// Appends the text `write` puts at a pointer.
-template <typename Warning>
-void AppendWritten(const Warning& warning, char* (*write)(const Warning&, char*), std::string* out) {
-  const size_t start = out->size();
-  out->resize(start + kWarningInWordsBufferSize);
-  out->resize(static_cast<size_t>(write(warning, out->data() + start) - out->data()));
 }
 
 }  // namespace
 
-void AppendShortestDecimal(float value, std::string* out) {
-  char text[kShortestDecimalBufferSize];
-  out->append(text, PutNumber(value, text));
-}
-
-void AppendShortestDecimal(double value, std::string* out) {
-  char text[kShortestDecimalBufferSize];
-  out->append(text, PutNumber(value, text));
-}
+void AppendShortestDecimal(float value, std::string* out) { AppendNumber(value, out); }
+void AppendShortestDecimal(double value, std::string* out) { AppendNumber(value, out); }
 
 std::string ShortestDecimal(float value) {
   std::string text;
@@ -118,60 +109,33 @@ std::string ShortestDecimal(double value) {
   return text;
 }
 
-char* WriteRangeWarningInWords(const RangeWarning& warning, char* out) {
+std::string_view RangeTestUnit(RangeTest test) { return WordsFor(test).unit; }
+
+void AppendRangeWarningWords(const RangeWarning& warning, std::string* out) {
   const Words words = WordsFor(warning.test);
-  out = Put(RangeTestKey(warning.test), out);
-  out = Put(": ", out);
-  out = Put(words.quantity, out);
-  *out++ = ' ';
-  out = Put(RangeTestSymbol(warning.test), out);
-  out = Put(" = ", out);
-  out = PutNumber(warning.value, out);
-  out = Put(words.unit, out);
-  out = PutBounds(warning.low, warning.high, words.unit, out);
-  out = Put(", the range of ", out);
-  return Put(words.range_of, out);
+  *out += words.quantity;
+  *out += ' ';
+  *out += RangeTestSymbol(warning.test);
+  *out += " = ";
+  AppendQuantity(warning.value, words.unit, out);
+  AppendBounds(warning.low, warning.high, words.unit, out);
+  *out += ", the range of ";
+  *out += words.range_of;
 }
 
-void AppendRangeWarningInWords(const RangeWarning& warning, std::string* out) {
-  AppendWritten(warning, WriteRangeWarningInWords, out);
-}
+std::string_view Limit2003Key(Limit2003 limit) { return TermsFor(limit).key; }
+std::string_view Limit2003Symbol(Limit2003 limit) { return TermsFor(limit).symbol; }
+std::string_view Limit2003Unit(Limit2003 limit) { return TermsFor(limit).unit; }
 
-std::string RangeWarningInWords(const RangeWarning& warning) {
-  std::string text;
-  AppendRangeWarningInWords(warning, &text);
-  return text;
-}
-
-std::string Warning2003Key(Limit2003 limit) { return std::string(Key2003(limit)); }
-
-char* WriteWarning2003InWords(const Warning2003& warning, char* out) {
-  std::string_view quantity = "";
-  std::string_view unit = "";  // no unit: an empty text, not a null one, for memcpy
-  switch (warning.limit) {
-    case Limit2003::kBore: quantity = "the bore d"; unit = " mm"; break;
-    case Limit2003::kPipeDiameter: quantity = "the pipe diameter D"; unit = " mm"; break;
-    case Limit2003::kBeta: quantity = "the diameter ratio beta"; break;
-    case Limit2003::kReynolds: quantity = "the pipe Reynolds number ReD"; break;
-  }
-  out = Put(Key2003(warning.limit), out);
-  out = Put(": ", out);
-  out = Put(quantity, out);
-  out = Put(" = ", out);
-  out = PutNumber(warning.value, out);
-  out = Put(unit, out);
-  out = PutBounds(warning.low, warning.high, unit, out);
-  return Put(", the limits of use of ISO 5167-2:2003", out);
-}
-
-void AppendWarning2003InWords(const Warning2003& warning, std::string* out) {
-  AppendWritten(warning, WriteWarning2003InWords, out);
-}
-
-std::string Warning2003InWords(const Warning2003& warning) {
-  std::string text;
-  AppendWarning2003InWords(warning, &text);
-  return text;
+void AppendWarning2003Words(const Warning2003& warning, std::string* out) {
+  const Terms2003 terms = TermsFor(warning.limit);
+  *out += terms.quantity;
+  *out += ' ';
+  *out += terms.symbol;
+  *out += " = ";
+  AppendQuantity(warning.value, terms.unit, out);
+  AppendBounds(warning.low, warning.high, terms.unit, out);
+  *out += ", the limits of use of ISO 5167-2:2003";
 }
 
 }  // namespace orifice

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "fields/shortest_decimal.h"
 
 namespace orifice {
 namespace {
@@ -22,33 +21,39 @@ TEST(ShortestDecimalTest, ReadsBackToTheSameFloat) {
   EXPECT_EQ(ShortestDecimal(-INFINITY), "-inf");
 }
 
-TEST(RangeWarningInWordsTest, NamesTheValueAndTheLimitsItBroke) {
-  EXPECT_EQ(RangeWarningInWords({RangeTest::kW4Beta, 0.93f, 0.2f, 0.75f}),
-            "W4: the diameter ratio BETA = 0.93 is outside 0.2 to 0.75, the range of the "
-            "discharge-coefficient equation (D and D/2, flange taps)");
-  EXPECT_EQ(RangeWarningInWords({RangeTest::kW2Bore, 10.0f, 12.5f, std::nullopt}),
-            "W2: the bore at the operating temperature dt = 10 mm is below 12.5 mm, the range of "
-            "the discharge-coefficient equation");
-  EXPECT_EQ(RangeWarningInWords({RangeTest::kV1PipeDiameter, 40.0f, 50.0f, 760.0f}),
-            "V1: the pipe diameter as entered D20 = 40 mm is outside 50 to 760 mm, the range of "
-            "the vena contracta method");
+std::string RangeWords(const RangeWarning& w) {
+  std::string text;
+  AppendRangeWarningWords(w, &text);
+  return text;
 }
 
-// The writers at a pointer are given kWarningInWordsBufferSize bytes: the longest texts, with
-// the longest numbers, fit with a number's spare room to spare.
-TEST(WarningInWordsTest, TheLongestTextsFitTheRoom) {
-  const float f = -1.17549435e-38f;                 // "-1.1754944e-38"
-  const double d = -2.2250738585072014e-308;         // 24 characters
-  for (RangeTest test : {RangeTest::kW1PipeDiameter, RangeTest::kW2Bore, RangeTest::kW3CornerBeta,
-                         RangeTest::kW4Beta, RangeTest::kW5Reynolds, RangeTest::kV1PipeDiameter,
-                         RangeTest::kV2Beta, RangeTest::kV3Reynolds}) {
-    std::string text = RangeWarningInWords({test, f, f, f});
-    EXPECT_LE(text.size() + kShortestDecimalBufferSize, kWarningInWordsBufferSize) << text;
-  }
-  for (Limit2003 limit : {Limit2003::kBore, Limit2003::kPipeDiameter, Limit2003::kBeta, Limit2003::kReynolds}) {
-    std::string text = Warning2003InWords({limit, d, d, d});
-    EXPECT_LE(text.size() + kShortestDecimalBufferSize, kWarningInWordsBufferSize) << text;
-  }
+std::string Words2003(const Warning2003& w) {
+  std::string text;
+  AppendWarning2003Words(w, &text);
+  return text;
+}
+
+TEST(WarningWordsTest, NameTheValueAndTheLimitsItBroke) {
+  EXPECT_EQ(RangeWords({RangeTest::kW4Beta, 0.93f, 0.2f, 0.75f}),
+            "the diameter ratio BETA = 0.93 is outside 0.2 to 0.75, the range of the "
+            "discharge-coefficient equation (D and D/2, flange taps)");
+  EXPECT_EQ(RangeWords({RangeTest::kW2Bore, 10.0f, 12.5f, std::nullopt}),
+            "the bore at the operating temperature dt = 10 mm is below 12.5 mm, the range of "
+            "the discharge-coefficient equation");
+  EXPECT_EQ(RangeWords({RangeTest::kV1PipeDiameter, 40.0f, 50.0f, 760.0f}),
+            "the pipe diameter as entered D20 = 40 mm is outside 50 to 760 mm, the range of "
+            "the vena contracta method");
+  EXPECT_EQ(RangeWords({RangeTest::kV3Reynolds, NAN, 6000.0f, 1e7f}),
+            "the pipe Reynolds number at the average flow REDav = nan is outside 6000 to "
+            "1e+07, the range of the vena contracta method");
+  EXPECT_EQ(Words2003({Limit2003::kBeta, 0.78, 0.1, 0.75}),
+            "the diameter ratio beta = 0.78 is outside 0.1 to 0.75, the limits of use of "
+            "ISO 5167-2:2003");
+  EXPECT_EQ(Words2003({Limit2003::kBore, 6.5, 12.5, std::nullopt}),
+            "the bore d = 6.5 mm is below 12.5 mm, the limits of use of ISO 5167-2:2003");
+  EXPECT_EQ(Words2003({Limit2003::kPipeDiameter, 1200.0, std::nullopt, 1000.0}),
+            "the pipe diameter D = 1200 mm is above 1000 mm, the limits of use of "
+            "ISO 5167-2:2003");
 }
 
 }  // namespace
