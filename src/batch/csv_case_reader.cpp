@@ -53,7 +53,7 @@ class CsvCaseReader : public CaseReader {
 
   std::string_view Cell(const Row& row, size_t i) const {
     size_t begin = cell_bounds_[row.first_cell + i];
-    return {cell_bytes_.get() + begin, cell_bounds_[row.first_cell + i + 1] - begin};
+    return std::string_view(cell_bytes_).substr(begin, cell_bounds_[row.first_cell + i + 1] - begin);
   }
   bool IsBlankRow(const Row& row) const;
   const Row* NextRow();
@@ -66,44 +66,13 @@ class CsvCaseReader : public CaseReader {
   static void OnCell(void* bytes, size_t size, void* self) {
     static_cast<CsvCaseReader*>(self)->AddCell(static_cast<const char*>(bytes), size);
   }
-  // The buffers are grown by hand, not appended to: append and push_back cost more than the
-  // copy of a short cell.
   void AddCell(const char* bytes, size_t size) {
-    if (size > bytes_capacity_ - bytes_used_ || cells_used_ + 2 > bounds_capacity_) Grow(size);
-    char* to = cell_bytes_.get() + bytes_used_;
-    bytes_used_ += size;
-    cell_bounds_[++cells_used_] = bytes_used_;
-    // Most cells are short: overlapping moves of a fixed size, which the compiler makes plain
-    // loads and stores, copy one without a call of memcpy.
-    if (size > 16) {
-      std::memcpy(to, bytes, size);
-    } else if (size >= 8) {
-      std::memcpy(to, bytes, 8);
-      std::memcpy(to + size - 8, bytes + size - 8, 8);
-    } else if (size >= 4) {
-      std::memcpy(to, bytes, 4);
-      std::memcpy(to + size - 4, bytes + size - 4, 4);
-    } else if (size != 0) {  // the first, the middle and the last of 1 to 3 bytes
-      to[0] = bytes[0];
-      to[size / 2] = bytes[size / 2];
-      to[size - 1] = bytes[size - 1];
-    }
-  }
-  [[gnu::noinline]] void Grow(size_t size) {
-    if (size > bytes_capacity_ - bytes_used_) {
-      bytes_capacity_ = std::max(2 * bytes_capacity_, bytes_used_ + size);
-      auto bytes = std::make_unique_for_overwrite<char[]>(bytes_capacity_);
-      std::memcpy(bytes.get(), cell_bytes_.get(), bytes_used_);
-      cell_bytes_ = std::move(bytes);
-    }
-    if (cells_used_ + 2 > bounds_capacity_) {
-      bounds_capacity_ *= 2;
-      cell_bounds_.resize(bounds_capacity_);
-    }
+    cell_bytes_.append(bytes, size);
+    cell_bounds_.push_back(cell_bytes_.size());
   }
   static void OnRowEnd(int, void* self) { static_cast<CsvCaseReader*>(self)->EndRow(); }
   void EndRow() {
-    const size_t cells = cells_used_;
+    const size_t cells = cell_bounds_.size() - 1;
     rows_.push_back(Row{row_start_ != 0 ? row_start_ : line_, row_first_cell_, cells - row_first_cell_, kNoError});
     row_first_cell_ = cells;
     row_start_ = 0;
@@ -115,16 +84,9 @@ class CsvCaseReader : public CaseReader {
   csv_parser parser_;
   std::string piece_;  // the piece of the file being fed
   // The cells of the rows read and not yet handed out and of the row at hand, kept flat and
-  // reused: once grown, reading a row allocates nothing. Cell k (below cells_used_) is the
-  // bytes of cell_bytes_ from cell_bounds_[k] to cell_bounds_[k + 1]; cell_bounds_[0] is 0,
-  // and the bytes from bytes_used_ on and the bounds past cells_used_ are free. The first
-  // sizes hold the cells of a piece of a usual file.
-  size_t bytes_capacity_ = 2 * ByteSource::kPieceBytes;
-  std::unique_ptr<char[]> cell_bytes_ = std::make_unique_for_overwrite<char[]>(bytes_capacity_);
-  size_t bytes_used_ = 0;
-  size_t bounds_capacity_ = 16 * 1024;  // cell_bounds_.size(), at hand
-  std::vector<size_t> cell_bounds_ = std::vector<size_t>(bounds_capacity_, 0);
-  size_t cells_used_ = 0;
+  // reused: cell k is the bytes of cell_bytes_ from cell_bounds_[k] to cell_bounds_[k + 1].
+  std::string cell_bytes_;
+  std::vector<size_t> cell_bounds_{0};
   std::vector<Row> rows_;
   std::vector<std::string> errors_;  // the faults of the rows in rows_
   size_t next_row_ = 0;              // the first row of rows_ not yet handed out
@@ -146,8 +108,8 @@ void CsvCaseReader::RowError(std::string message) {
   errors_.push_back(std::move(message));
   rows_.push_back(Row{row_start_ != 0 ? row_start_ : line_, row_first_cell_, 0, errors_.size() - 1});
   // The cells read of the broken row go, and so does the parser's state.
-  cells_used_ = row_first_cell_;
-  bytes_used_ = cell_bounds_[cells_used_];
+  cell_bounds_.resize(row_first_cell_ + 1);
+  cell_bytes_.resize(cell_bounds_.back());
   csv_free(&parser_);
   csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI);
   row_start_ = 0;
@@ -213,15 +175,9 @@ void CsvCaseReader::DropHandedOutRows() {
   errors_.clear();
   next_row_ = 0;
   const size_t base = cell_bounds_[row_first_cell_];
-  if (row_first_cell_ == cells_used_) {  // no cell of the row at hand yet: the usual
-    bytes_used_ = 0;
-    cells_used_ = 0;
-  } else {
-    std::memmove(cell_bytes_.get(), cell_bytes_.get() + base, bytes_used_ - base);
-    bytes_used_ -= base;
-    cells_used_ -= row_first_cell_;
-    for (size_t k = 0; k <= cells_used_; ++k) cell_bounds_[k] = cell_bounds_[k + row_first_cell_] - base;
-  }
+  cell_bytes_.erase(0, base);
+  cell_bounds_.erase(cell_bounds_.begin(), cell_bounds_.begin() + static_cast<std::ptrdiff_t>(row_first_cell_));
+  for (size_t& bound : cell_bounds_) bound -= base;
   row_first_cell_ = 0;
 }
 
@@ -312,14 +268,9 @@ CaseReader::Status CsvCaseReader::Next(CaseRecord* record, CaseError* error) {
                                       std::to_string(header_.size())};
     return Status::kError;
   }
-  const size_t* bounds = &cell_bounds_[row->first_cell];
-  for (size_t i = 0; i < header_cells_.size(); ++i) {
-    header_cells_[i]->text = std::string_view(cell_bytes_.get() + bounds[i], bounds[i + 1] - bounds[i]);
-  }
-  // One look at the row's bytes, which lie together, spares most looks at each cell.
-  const bool printable = IsPrintableAscii(std::string_view(cell_bytes_.get() + bounds[0], bounds[row->cells] - bounds[0]));
-  return BuildCaseRecord(record_cells_, encoding_, printable, row->line, record, error) ? Status::kRecord
-                                                                                       : Status::kError;
+  for (size_t i = 0; i < header_cells_.size(); ++i) header_cells_[i]->text = Cell(*row, i);
+  return BuildCaseRecord(record_cells_, encoding_, row->line, record, error) ? Status::kRecord
+                                                                            : Status::kError;
 }
 
 }  // namespace

@@ -317,7 +317,7 @@ JsonCaseReader::Parsed JsonCaseReader::ParseRecord(std::string text, size_t line
     *error = CaseError{line, sax.fault()};
     return Parsed::kRecordError;
   }
-  return BuildCaseRecord(sax.cells(), CellEncoding::kUtf8, false, line, record, error) ? Parsed::kRecord
+  return BuildCaseRecord(sax.cells(), CellEncoding::kUtf8, line, record, error) ? Parsed::kRecord
                                                                                  : Parsed::kRecordError;
 }
 

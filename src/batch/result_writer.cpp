@@ -1,7 +1,9 @@
 #include "batch/result_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -30,95 +32,155 @@ void AppendInteger(long value, std::string* out) {
 
 // ---- CSV
 
-// RFC 4180: a cell holding a comma, a quote or a line end is quoted, its quotes doubled.
-void AppendCsvText(std::string_view text, std::string* out) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out->append(text);
-    return;
+// The bytes of the rows not yet sent, appended at their end; a number is written in place,
+// its room made first. (Through std::string appends, the copies around a number cost more
+// than the number itself.)
+class RowBytes {
+ public:
+  void Append(std::string_view text) {
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    size_ += text.size();
   }
-  out->push_back('"');
+  void Push(char c) {
+    *Room(1) = c;
+    ++size_;
+  }
+  template <typename Value>
+  void Shortest(Value value) {
+    char* at = Room(kShortestDecimalBufferSize);
+    size_ += static_cast<size_t>(WriteShortestDecimal(value, at) - at);
+  }
+  void Integer(long value) {
+    constexpr size_t kRoom = 24;  // a long has at most 20 characters
+    char* at = Room(kRoom);
+    size_ += static_cast<size_t>(std::to_chars(at, at + kRoom, value).ptr - at);
+  }
+  std::string_view bytes() const { return {room_.data(), size_}; }
+  void Clear() { size_ = 0; }
+
+ private:
+  // Where `n` more bytes go.
+  char* Room(size_t n) {
+    if (room_.size() - size_ < n) room_.resize(std::max(2 * room_.size(), size_ + n));
+    return room_.data() + size_;
+  }
+
+  std::string room_;  // its size is the room; the bytes are its first size_
+  size_t size_ = 0;
+};
+
+// A byte that makes a CSV cell quoted: comma, quote, carriage return, line feed. (A loop of
+// its own: find_first_of looks through the set of four once for every byte of the text.)
+bool NeedsQuotes(std::string_view text) {
   for (char c : text) {
-    out->push_back(c);
-    if (c == '"') out->push_back('"');
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
   }
-  out->push_back('"');
+  return false;
 }
 
-// The cells of one row, a comma between them.
-class CsvCells : public ResultCells {
- public:
-  CsvCells(CsvEncoding encoding, std::string* row) : encoding_(encoding), row_(row) {}
+// RFC 4180: a cell holding a comma, a quote or a line end is quoted, its quotes doubled.
+void AppendCsvText(std::string_view text, RowBytes* out) {
+  if (!NeedsQuotes(text)) {
+    out->Append(text);
+    return;
+  }
+  out->Push('"');
+  for (size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
+    out->Append(text.substr(0, quote + 1));
+    out->Push('"');
+    text.remove_prefix(quote + 1);
+  }
+  out->Append(text);
+  out->Push('"');
+}
 
-  void Empty() override { Next(); }
-  void Number(float value) override {
+// The cells of the rows, a comma between the cells of a row.
+class CsvCells {
+ public:
+  CsvCells(CsvEncoding encoding, RowBytes* rows) : encoding_(encoding), rows_(rows) {}
+  void BeginRow() { cells_ = 0; }
+
+  void Empty(std::string_view) { Next(); }
+  void Number(std::string_view, float value) {
     Next();
-    if (std::isfinite(value)) AppendShortest(value, row_);
+    if (std::isfinite(value)) rows_->Shortest(value);
   }
-  void Real(double value) override {
+  void Real(std::string_view, double value) {
     Next();
-    if (std::isfinite(value)) AppendShortest(value, row_);
+    if (std::isfinite(value)) rows_->Shortest(value);
   }
-  void Integer(long value) override {
+  void Integer(std::string_view, long value) {
     Next();
-    AppendInteger(value, row_);
+    rows_->Integer(value);
   }
-  void Text(std::string_view utf8) override {
+  void Text(std::string_view, std::string_view utf8) {
     Next();
     if (encoding_ == CsvEncoding::kCp932) {
-      AppendCsvText(Utf8ToShiftJis(utf8), row_);
+      AppendCsvText(Utf8ToShiftJis(utf8), rows_);
     } else {
-      AppendCsvText(utf8, row_);
+      AppendCsvText(utf8, rows_);
     }
   }
-  void Word(std::string_view ascii) override {
+  void Word(std::string_view, std::string_view ascii) {
     Next();
-    row_->append(ascii);
+    rows_->Append(ascii);
   }
   // Every warning as its line, "; " between them, in one text cell.
-  void Warnings(std::span<const ResultWarning> warnings) override {
-    std::string lines;
+  void Warnings(std::string_view name, std::span<const ResultWarning> warnings) {
+    lines_.clear();
     for (const ResultWarning& w : warnings) {
-      if (!lines.empty()) lines += "; ";
-      lines += WarningLine(w);
+      if (!lines_.empty()) lines_ += "; ";
+      lines_ += w.id;  // WarningLine, without a string of its own
+      lines_ += ": ";
+      lines_ += w.message;
     }
-    Text(lines);
+    Text(name, lines_);
   }
 
  private:
   void Next() {
-    if (cells_++ > 0) row_->push_back(',');
+    if (cells_++ > 0) rows_->Push(',');
   }
 
   CsvEncoding encoding_;
-  std::string* row_;
+  RowBytes* rows_;
+  std::string lines_;  // the warnings cell's text, its storage kept from row to row
   int cells_ = 0;
 };
 
+// Rows are sent to the sink in blocks of at least this many bytes, not one by one.
+constexpr size_t kCsvBlockBytes = 1 << 16;
+
 class CsvWriter : public ResultWriter {
  public:
-  CsvWriter(CsvEncoding encoding, ByteSink* sink) : encoding_(encoding), sink_(sink) {}
+  CsvWriter(CsvEncoding encoding, ByteSink* sink)
+      : encoding_(encoding), sink_(sink), cells_(encoding, &rows_) {}
   void Begin() override {
-    std::string header = encoding_ == CsvEncoding::kUtf8WithBom ? "\xEF\xBB\xBF" : "";
-    for (const ResultColumn& column : ResultColumns()) {
-      if (&column != &ResultColumns().front()) header += ',';
-      header += column.name;
+    if (encoding_ == CsvEncoding::kUtf8WithBom) rows_.Append("\xEF\xBB\xBF");
+    for (std::string_view name : ResultColumnNames()) {
+      if (name.data() != ResultColumnNames().front().data()) rows_.Push(',');
+      rows_.Append(name);
     }
-    header += "\r\n";
-    sink_->Append(header);
+    rows_.Append("\r\n");
   }
   void Write(const CaseResult& r) override {
-    row_.clear();
-    CsvCells cells(encoding_, &row_);
-    for (const ResultColumn& column : ResultColumns()) PutResultCell(column, r, cells);
-    row_ += "\r\n";
-    sink_->Append(row_);
+    cells_.BeginRow();
+    VisitResultColumns(r, cells_);
+    rows_.Append("\r\n");
+    if (rows_.bytes().size() >= kCsvBlockBytes) Send();
   }
-  void End() override {}
+  void End() override { Send(); }
 
  private:
+  void Send() {
+    if (!rows_.bytes().empty()) sink_->Append(rows_.bytes());
+    rows_.Clear();
+  }
+
   CsvEncoding encoding_;
   ByteSink* sink_;
-  std::string row_;
+  RowBytes rows_;
+  CsvCells cells_;
 };
 
 // ---- JSON
@@ -196,21 +258,35 @@ void AppendJsonWarning(const ResultWarning& w, std::string* out) {
   out->push_back('}');
 }
 
-class JsonCells : public ResultCells {
+class JsonCells {
  public:
   explicit JsonCells(std::string* out) : out_(out) {}
-  void Key(std::string_view name) {
-    if (cells_++ > 0) out_->push_back(',');
-    AppendJsonString(name, out_);
-    out_->push_back(':');
+  void Empty(std::string_view name) {
+    Key(name);
+    *out_ += "null";
   }
-  void Empty() override { *out_ += "null"; }
-  void Number(float value) override { AppendJsonNumber(value, out_); }
-  void Real(double value) override { AppendJsonNumber(value, out_); }
-  void Integer(long value) override { AppendInteger(value, out_); }
-  void Text(std::string_view utf8) override { AppendJsonString(utf8, out_); }
-  void Word(std::string_view ascii) override { AppendJsonString(ascii, out_); }
-  void Warnings(std::span<const ResultWarning> warnings) override {
+  void Number(std::string_view name, float value) {
+    Key(name);
+    AppendJsonNumber(value, out_);
+  }
+  void Real(std::string_view name, double value) {
+    Key(name);
+    AppendJsonNumber(value, out_);
+  }
+  void Integer(std::string_view name, long value) {
+    Key(name);
+    AppendInteger(value, out_);
+  }
+  void Text(std::string_view name, std::string_view utf8) {
+    Key(name);
+    AppendJsonString(utf8, out_);
+  }
+  void Word(std::string_view name, std::string_view ascii) {
+    Key(name);
+    AppendJsonString(ascii, out_);
+  }
+  void Warnings(std::string_view name, std::span<const ResultWarning> warnings) {
+    Key(name);
     out_->push_back('[');
     for (const ResultWarning& w : warnings) {
       if (&w != &warnings.front()) out_->push_back(',');
@@ -220,6 +296,12 @@ class JsonCells : public ResultCells {
   }
 
  private:
+  void Key(std::string_view name) {
+    if (cells_++ > 0) out_->push_back(',');
+    AppendJsonString(name, out_);
+    out_->push_back(':');
+  }
+
   std::string* out_;
   int cells_ = 0;
 };
@@ -236,10 +318,7 @@ class JsonWriter : public ResultWriter {
     ++records_;
     out_ += '{';
     JsonCells cells(&out_);
-    for (const ResultColumn& column : ResultColumns()) {
-      cells.Key(column.name);
-      PutResultCell(column, r, cells);
-    }
+    VisitResultColumns(r, cells);
     out_ += '}';
     if (lines_) out_ += '\n';
     sink_->Append(out_);

@@ -23,9 +23,10 @@ class ResultWriter {
   virtual ~ResultWriter() = default;
   // The header, or the opening bracket.
   virtual void Begin() = 0;
-  // The record's row or object.
+  // The record's row or object. A writer may hold the bytes back to send them in large
+  // blocks: the sink has them all only after End.
   virtual void Write(const CaseResult& result) = 0;
-  // The closing bracket of a JSON array; nothing for the others.
+  // The closing bracket of a JSON array; nothing for the others. Then every byte held back.
   virtual void End() = 0;
 };
 

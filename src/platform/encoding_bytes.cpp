@@ -59,13 +59,6 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
-bool IsPrintableAscii(std::string_view s) {
-  for (char c : s) {
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) return false;
-  }
-  return true;
-}
-
 bool IsValidUtf8(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
@@ -81,6 +74,7 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 size_t ShiftJisCutPoint(std::string_view s, size_t max_bytes) {
+  if (s.size() <= max_bytes) return s.size();  // no character can end past the end
   size_t i = 0;
   while (i < s.size()) {
     size_t length = ShiftJisCharLength(s.substr(i));

@@ -37,10 +37,6 @@ bool IsValidUtf8(std::string_view s);
 // True when every byte of `s` is ASCII (below 0x80): the same bytes in UTF-8 and in Shift-JIS.
 bool IsAscii(std::string_view s);
 
-// True when every byte of `s` is printable ASCII (0x20-0x7E): the same bytes in UTF-8 and in
-// Shift-JIS, and no control character among them (not even a tab).
-bool IsPrintableAscii(std::string_view s);
-
 // The longest prefix of Shift-JIS `s` that ends on a character boundary and holds at most
 // `max_bytes` bytes.
 size_t ShiftJisCutPoint(std::string_view s, size_t max_bytes);

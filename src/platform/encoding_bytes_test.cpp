@@ -47,24 +47,6 @@ TEST(Utf8TextTest, IsValidWhenEverySequenceIs) {
   }
 }
 
-TEST(PrintableAsciiTest, RefusesAControlOrNonAsciiByteAnywhere) {
-  std::string printable;
-  for (int c = 0x20; c <= 0x7E; ++c) printable += static_cast<char>(c);
-  EXPECT_TRUE(IsPrintableAscii(""));
-  EXPECT_TRUE(IsPrintableAscii(printable));
-  // Every length around the eight-byte steps, every place, the bytes at the edges of the range.
-  for (size_t length = 1; length <= 20; ++length) {
-    EXPECT_TRUE(IsPrintableAscii(printable.substr(0, length))) << length;
-    for (size_t at = 0; at < length; ++at) {
-      for (char bad : {'\x00', '\t', '\n', '\x1F', '\x7F', '\x80', '\xC3', '\xFF'}) {
-        std::string s = printable.substr(printable.size() - length);
-        s[at] = bad;
-        EXPECT_FALSE(IsPrintableAscii(s)) << testing::PrintToString(s);
-      }
-    }
-  }
-}
-
 TEST(ShiftJisCutTest, NeverSplitsADoubleByteCharacter) {
   const struct {
     std::string_view sjis;

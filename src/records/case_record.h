@@ -46,29 +46,6 @@ struct CaseRecord {
 
   std::vector<CaseInputWarning> warnings;
 
-  // Back to the state of a new record (CaseRecord{}), keeping the storage of the texts and of
-  // the list, for a record that is read into again and again. A field added above is reset
-  // here too.
-  void Clear() {
-    line = 0;
-    inputs = OrificeCase{};
-    tag.clear();
-    serial.clear();
-    fluid.clear();
-    d20.reset();
-    has_q_max = has_q_avg = has_dp = true;
-    u_d_pipe.reset();
-    u_d20.reset();
-    u_dp.reset();
-    u_rho.reset();
-    project.clear();
-    document.clear();
-    revision.clear();
-    date.clear();
-    prepared_by.clear();
-    checked_by.clear();
-    warnings.clear();
-  }
 };
 
 // A record that cannot be used. `message` names the column and the text, without the file

@@ -68,18 +68,10 @@ std::string Shown(float value) {
   return buffer;
 }
 
-// The cells of a row that is not printable: each in UTF-8 (its own bytes, or their conversion
-// from CP932 in `bytes`), and whether its bytes are all ASCII.
-struct DecodedCells {
-  RecordCells cells;
-  std::array<bool, kColumnCount> ascii{};
-  std::string bytes;
-};
-
 class Builder {
  public:
-  Builder(const RecordCells& cells, CellEncoding encoding, bool printable, CaseRecord* record)
-      : cells_(cells), utf8_(&cells), encoding_(encoding), printable_(printable), record_(record) {}
+  Builder(const RecordCells& cells, CellEncoding encoding, CaseRecord* record)
+      : cells_(cells), encoding_(encoding), record_(record) {}
 
   // Reads every cell; false with error_ at the first fault.
   bool Build() {
@@ -145,9 +137,8 @@ class Builder {
   const std::string& error() const { return error_; }
 
  private:
-  std::string_view Utf8(ColumnId id) const { return (*utf8_)[static_cast<size_t>(id)].text; }
+  std::string_view Utf8(ColumnId id) const { return utf8_[static_cast<size_t>(id)]; }
   std::string_view Trimmed(ColumnId id) const { return TrimBlanks(Utf8(id)); }
-  bool IsAsciiCell(ColumnId id) const { return printable_ || decoded_->ascii[static_cast<size_t>(id)]; }
   bool IsBlank(ColumnId id) const { return Trimmed(id).empty(); }
   const ColumnUnit* UnitOf(ColumnId id) const {
     const RecordCell& cell = cells_[static_cast<size_t>(id)];
@@ -163,90 +154,55 @@ class Builder {
   }
   bool FailEmpty(ColumnId id) { return Fail("column '" + Name(id) + "' is empty"); }
 
-  // Every cell in UTF-8: CP932 converted, UTF-8 checked. A printable row is taken as it is
-  // (Utf8 gives its cells' own bytes); an ASCII cell is the same bytes in either encoding.
-  bool DecodeCells() { return printable_ || DecodeOtherCells(); }
-  [[gnu::cold]] bool DecodeOtherCells() {
-    DecodedCells& decoded = decoded_.emplace();
-    decoded.cells = cells_;
-    utf8_ = &decoded.cells;
-    struct Span {
-      bool converted = false;
-      size_t begin = 0, end = 0;
-    } converted[kColumnCount];
-    bool any_converted = false;
+  // Every present cell in UTF-8: CP932 converted, UTF-8 checked. An ASCII cell is the same
+  // bytes in either encoding.
+  bool DecodeCells() {
     for (size_t i = 0; i < kColumnCount; ++i) {
       const RecordCell& cell = cells_[i];
-      if (!cell.present) {
-        decoded.cells[i].text = {};
-        continue;
-      }
-      decoded.ascii[i] = IsAscii(cell.text);
-      if (decoded.ascii[i] && !cell.not_utf8) continue;  // the same bytes in UTF-8
-      if (encoding_ == CellEncoding::kCp932) {
-        converted[i].converted = true;
-        converted[i].begin = decoded.bytes.size();
-        decoded.bytes += ShiftJisToUtf8(cell.text, ShiftJisDecoder::Columns::kPlain);
-        converted[i].end = decoded.bytes.size();
-        any_converted = true;
+      if (!cell.present) continue;
+      ascii_[i] = IsAscii(cell.text) && !cell.not_utf8;
+      if (ascii_[i]) {
+        utf8_[i] = cell.text;
+      } else if (encoding_ == CellEncoding::kCp932) {
+        converted_[i] = ShiftJisToUtf8(cell.text, ShiftJisDecoder::Columns::kPlain);
+        utf8_[i] = converted_[i];
       } else if (cell.not_utf8 || !IsValidUtf8(cell.text)) {
         return Fail("column '" + Name(static_cast<ColumnId>(i)) + "' holds bytes that are not UTF-8: " +
                     QuotedForMessage(cell.text));
+      } else {
+        utf8_[i] = cell.text;
       }
-    }
-    if (any_converted) {  // every conversion is made: the bytes move no more
-      for (size_t i = 0; i < kColumnCount; ++i) {
-        if (converted[i].converted) {
-          decoded.cells[i].text =
-              std::string_view(decoded.bytes).substr(converted[i].begin, converted[i].end - converted[i].begin);
-        }
-      }
-    }
-    return true;
-  }
-
-  bool CheckText(ColumnId id) { return printable_ || CheckOtherText(id); }
-  [[gnu::cold]] bool CheckOtherText(ColumnId id) {
-    if (HoldsControlCharacter(Utf8(id))) {
-      return FailValue(id, "holds a control character (a line break, an escape)");
     }
     return true;
   }
 
   // *utf8 is empty before (the record is new).
   bool Text(ColumnId id, std::string* utf8) {
-    if (!CheckText(id)) return false;
     const std::string_view text = Utf8(id);
-    if (!text.empty()) utf8->assign(text);
+    if (HoldsControlCharacter(text)) {
+      return FailValue(id, "holds a control character (a line break, an escape)");
+    }
+    utf8->assign(text);
     return true;
   }
 
   // A text of the sheet: whole in UTF-8, on the sheet in Shift-JIS cut to 20 bytes.
   bool SheetText(ColumnId id, std::string* utf8, Text20* sheet) {
     if (!Text(id, utf8)) return false;
-    if (IsAsciiCell(id) && utf8->size() <= kSheetTextBytes) {  // the usual text: on the sheet whole, as it is
-      StoreTextField(*utf8, sheet);
-      return true;
-    }
-    OtherSheetText(id, *utf8, sheet);
-    return true;
-  }
-  // Cold, out of the way of the usual text: one to convert to Shift-JIS, or to cut.
-  [[gnu::cold]] void OtherSheetText(ColumnId id, const std::string& utf8, Text20* sheet) {
     std::string converted;
     std::string_view sjis;
     const std::string_view name = ColumnOf(id).name;
     if (encoding_ == CellEncoding::kCp932) {
       sjis = cells_[static_cast<size_t>(id)].text;  // the file's own bytes go to the sheet
-    } else if (IsAsciiCell(id)) {
-      sjis = utf8;  // the same bytes, and no character Shift-JIS lacks
+    } else if (ascii_[static_cast<size_t>(id)]) {
+      sjis = *utf8;  // the same bytes, and no character Shift-JIS lacks
     } else {
-      converted = Utf8ToShiftJis(utf8);
+      converted = Utf8ToShiftJis(*utf8);
       sjis = converted;
-      if (ShiftJisSubstitutes(sjis) > CountOf(utf8, FromUtf8(u8"〓"))) {
+      if (ShiftJisSubstitutes(sjis) > CountOf(*utf8, FromUtf8(u8"〓"))) {
         record_->warnings.push_back(
             {"not_shift_jis", std::string(name),
-             std::string(name) + " " + QuotedForMessage(utf8) +
+             std::string(name) + " " + QuotedForMessage(*utf8) +
                  std::string(FromUtf8(u8" holds characters Shift-JIS cannot hold; the sheet shows 〓 for each"))});
       }
     }
@@ -254,25 +210,20 @@ class Builder {
     if (cut < sjis.size()) {
       record_->warnings.push_back(
           {"text_cut", std::string(name),
-           std::string(name) + " " + QuotedForMessage(utf8) + " is " + std::to_string(sjis.size()) +
+           std::string(name) + " " + QuotedForMessage(*utf8) + " is " + std::to_string(sjis.size()) +
                " bytes in Shift-JIS; the sheet shows the first " + std::to_string(cut)});
     }
     StoreTextField(sjis.substr(0, cut), sheet);
+    return true;
   }
 
-  // A number in the column's own unit; *present false for a blank cell that may be blank.
+  // A number in the column's unit, as the column's own; *present false for a blank cell that
+  // may be blank.
   bool Number(ColumnId id, bool required, float* value, bool* present) {
     const std::string_view text = Trimmed(id);
     *present = !text.empty();
     if (!*present) return required ? FailEmpty(id) : true;
-    const ColumnUnit& unit = *UnitOf(id);
-    if (unit.factor == 1.0L && ReadShortNumber(text, value)) return true;  // the usual cell
-    return OtherNumber(id, text, unit, value);
-  }
-  // Cold, out of the way of the usual cell: a number in another unit, a long or odd one, or a
-  // text that is no number.
-  [[gnu::cold]] bool OtherNumber(ColumnId id, std::string_view text, const ColumnUnit& unit, float* value) {
-    switch (ReadNumberCell(text, unit, value)) {
+    switch (ReadNumberCell(text, *UnitOf(id), value)) {
       case NumberReading::kOk: return true;
       case NumberReading::kNotNumber: return FailValue(id, "is not a number");
       case NumberReading::kOutOfRange: return FailValue(id, "is out of range");
@@ -291,9 +242,7 @@ class Builder {
 
   bool Uncertainty(ColumnId id, std::optional<double>* value) {
     const std::string_view text = Trimmed(id);
-    return text.empty() || ReadUncertainty(id, text, value);  // most files give none
-  }
-  [[gnu::cold]] bool ReadUncertainty(ColumnId id, std::string_view text, std::optional<double>* value) {
+    if (text.empty()) return true;
     double v = 0;
     switch (ReadDoubleCell(text, &v)) {
       case NumberReading::kOk: break;
@@ -325,30 +274,28 @@ class Builder {
 
   bool DateCell(std::string* date) {
     const std::string_view text = Trimmed(ColumnId::kDate);
-    return text.empty() || ReadDate(text, date);  // most files give none
-  }
-  [[gnu::cold]] bool ReadDate(std::string_view text, std::string* date) {
+    if (text.empty()) return true;
     if (!IsIsoDateCell(text)) return FailValue(ColumnId::kDate, "is not a date (YYYY-MM-DD)");
     date->assign(text);
     return true;
   }
 
   const RecordCells& cells_;
-  const RecordCells* utf8_;  // cells_, or decoded_'s cells: every cell's text in UTF-8
   CellEncoding encoding_;
-  bool printable_;
   CaseRecord* record_;
-  std::optional<DecodedCells> decoded_;
+  std::array<std::string_view, kColumnCount> utf8_{};  // every cell's text in UTF-8
+  std::array<bool, kColumnCount> ascii_{};             // ... all of it ASCII
+  std::array<std::string, kColumnCount> converted_;    // the cells converted from CP932
   std::string error_;
 };
 
 }  // namespace
 
-bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, bool printable, size_t line,
+bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, size_t line,
                      CaseRecord* record, CaseError* error) {
-  record->Clear();
+  *record = CaseRecord{};
   record->line = line;
-  Builder builder(cells, encoding, printable, record);
+  Builder builder(cells, encoding, record);
   if (builder.Build()) return true;
   *error = CaseError{line, builder.error()};
   return false;

@@ -28,10 +28,8 @@ inline RecordCell& CellOf(RecordCells& cells, ColumnId id) { return cells[static
 
 // Builds *record from `cells`, the record beginning on file line `line`: true, or false with
 // *error (its line and the first fault found, naming the column and the text). A column that
-// is not present is blank throughout. `printable`: the reader has seen that every cell is
-// printable ASCII (platform/encoding_bytes.h), which both encodings read alike and which holds no
-// control character, so the cells' bytes need no further look.
-bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, bool printable, size_t line,
+// is not present is blank throughout.
+bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, size_t line,
                      CaseRecord* record, CaseError* error);
 
 }  // namespace orifice

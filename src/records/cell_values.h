@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <string_view>
 
 #include "records/case_columns.h"
@@ -14,15 +13,13 @@
 
 namespace orifice {
 
-// `s` without the spaces and tabs at both ends. Inline: it is asked of every cell, most of
-// which have no blank at all.
+// `s` without the spaces and tabs at both ends.
 inline std::string_view TrimBlanks(std::string_view s) {
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  if (s.empty() || (!blank(s.front()) && !blank(s.back()))) return s;
   size_t first = 0, end = s.size();
   while (first < end && blank(s[first])) ++first;
   while (end > first && blank(s[end - 1])) --end;
-  return {s.data() + first, end - first};
+  return s.substr(first, end - first);
 }
 
 // The number forms of a case file: an optional sign, digits with at most one decimal point
@@ -38,38 +35,6 @@ enum class NumberReading { kOk, kNotNumber, kOutOfRange };
 // extended precision, multiplied by the unit's factor and rounded to float once. kOutOfRange
 // when the result is beyond the largest float in magnitude.
 NumberReading ReadNumberCell(std::string_view cell, const ColumnUnit& unit, float* value);
-
-// The usual number cell in the column's own unit, without blanks around it, read in one pass:
-// an optional sign and digits (at least one) with at most one point, at most 2^24 once the
-// point is dropped and at most 10 decimals. Such a cell is a number form that ReadNumberCell
-// reads by ParseRealField's first step (ShortDecimalValue), and this gives the same float.
-// False, and *value untouched, for any other cell: ReadNumberCell reads it. Inline, and tried
-// by the record builder before ReadNumberCell: most cells are read here.
-inline bool ReadShortNumber(std::string_view s, float* value) {
-  const char* p = s.data();
-  const char* const end = p + s.size();
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  auto is_digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
-  // Up to 19 digits cannot overflow 64 bits; more are left to ReadNumberCell.
-  uint64_t mantissa = 0;
-  const char* const integer = p;
-  while (p < end && is_digit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
-  size_t digits = static_cast<size_t>(p - integer);
-  size_t decimals = 0;
-  if (p < end && *p == '.') {
-    const char* const fraction = ++p;
-    while (p < end && is_digit(*p)) mantissa = mantissa * 10 + static_cast<uint64_t>(*p++ - '0');
-    decimals = static_cast<size_t>(p - fraction);
-    digits += decimals;
-  }
-  if (p != end || digits == 0 || digits > 19 || mantissa > (uint64_t{1} << 24) ||
-      decimals >= std::size(kExactPowersOfTen)) {
-    return false;
-  }
-  *value = ShortDecimalValue(static_cast<uint32_t>(mantissa), static_cast<int>(decimals), negative);
-  return true;
-}
 
 // A number cell read as a double (the uncertainties).
 NumberReading ReadDoubleCell(std::string_view cell, double* value);

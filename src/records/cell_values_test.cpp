@@ -59,30 +59,28 @@ TEST(NumberCellTest, OwnUnitReadsAsTheDialog) {
   EXPECT_EQ(ReadNumberCell("4 2", mm, &v), NumberReading::kNotNumber);
 }
 
-// The one-pass reading of the usual cell against the strict form and the dialog's reading,
-// at the edges of what it takes: 2^24, ten decimals, nineteen digits, signs and points.
-TEST(NumberCellTest, ShortNumbersReadAsTheDialog) {
+// A number in the column's own unit is the dialog's reading of the same typed text, at the
+// edges of its forms: 2^24, ten decimals and more, nineteen digits and more, signs and points.
+TEST(NumberCellTest, OwnUnitNumbersReadAsTheDialog) {
+  const ColumnUnit& mm = ColumnOf(ColumnId::kDPipe).units.front();
   for (std::string_view text :
        {"0", "-0", "+0", "7", "-7", "+.5", "5.", ".5", "-.5", "16777216", "16777217", "1677721.6", "167772.17",
         "0.0000000001", "0.00000000001", "1.2345678901", "0000000000000000001", "00000000000000000001",
         "0000000000000000000.5", "99999999", "3.14159", "-0.000", ".", "-", "+", "", "1.2.3", "1e5", "1,5",
         "--1", "1-", "0x1", " 5"}) {
-    const bool strict = IsStrictNumber(text);
+    const bool strict = IsStrictNumber(TrimBlanks(text));
     float typed = -2;
-    const bool dialog = strict && ParseRealField(text, 0, &typed) == InputError::kNone;
-    float short_read = -1;
-    if (ReadShortNumber(text, &short_read)) {
-      ASSERT_TRUE(dialog) << text;
-      EXPECT_EQ(Bits(short_read), Bits(typed)) << text;
+    const bool dialog = strict && ParseRealField(TrimBlanks(text), 0, &typed) == InputError::kNone;
+    float cell = -1;
+    const NumberReading reading = ReadNumberCell(text, mm, &cell);
+    EXPECT_EQ(reading == NumberReading::kNotNumber, !strict) << text;
+    if (dialog) {
+      ASSERT_EQ(reading, NumberReading::kOk) << text;
+      EXPECT_EQ(Bits(cell), Bits(typed)) << text;
     } else {
-      EXPECT_EQ(short_read, -1.0f) << text;  // untouched
+      EXPECT_EQ(cell, -1.0f) << text;  // untouched
     }
   }
-  float v = 0;
-  EXPECT_TRUE(ReadShortNumber("16777216", &v));
-  EXPECT_FALSE(ReadShortNumber("16777217", &v));     // above 2^24: the general reading
-  EXPECT_FALSE(ReadShortNumber("0.00000000001", &v));  // eleven decimals
-  EXPECT_FALSE(ReadShortNumber("00000000000000000001", &v));  // twenty digits
 }
 
 TEST(NumberCellTest, OtherUnitsAreConvertedOnceInExtendedPrecision) {
