@@ -46,9 +46,8 @@ struct Text20 {
 
 // All reals are single precision and hold the value as stored (rounded to float); every
 // field starts at zero and keeps its value until a dialog or the calculation rewrites it.
+// (The dialog's answer where the sheet goes is the dialog's own, not the case's: flow/.)
 struct OrificeCase {
-  int32_t PrintChoice = 0;  // 1 sheet to the printer, 2 sheet to the screen
-
   Text20 TagNo;
   Text20 SerialNo;
   Text20 FluidName;

@@ -120,7 +120,6 @@ TEST(ConditionEntryTest, RefusedAnswersComeBackAsEachQuestionDoes) {
 
 TEST(ConditionEntryTest, StoresEveryAnswerAsRead) {
   Entry entry(Script(AcceptedAnswers()));
-  entry.c.PrintChoice = 2;
   entry.c.QnmaxKl = 9;
   entry.c.QnavKl = 10;
   entry.c.BETA = 0.5f;
@@ -148,7 +147,6 @@ TEST(ConditionEntryTest, StoresEveryAnswerAsRead) {
       {"DP", &OrificeCase::DP, 2500}, {"BETA", &OrificeCase::BETA, 0.5f},
   };
   for (const auto& r : reals) EXPECT_EQ(c.*r.field, r.want) << r.name;
-  EXPECT_EQ(c.PrintChoice, 2);
 }
 
 TEST(ConditionEntryTest, TextsKeepTheirFirstTwentyBytes) {

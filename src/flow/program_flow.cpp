@@ -46,14 +46,16 @@ constexpr Layout kEndMenu(
     "' *                             *',/"
     "' *******************************',/");
 
-RunStatus Start(Io& io, OrificeCase& c) {
+// `print_choice`: 1 the sheet to the printer, 2 to the screen; asked anew with every new
+// calculation, kept through data changes.
+RunStatus Start(Io& io, OrificeCase& c, int32_t& print_choice) {
   io.ClearScreen();
   io.WriteRecords(kConsoleUnit, kBanner, {NoticeBoxLine(1), NoticeBoxLine(2)});
   do {
     io.WriteRecords(kConsoleUnit, Layout("'0計算結果は、プリンターに印字しますか？'"));
     io.WriteRecords(kConsoleUnit, Layout("' ( 1...印字する　2...印字しない。): ',\\"));
-    ORIFICE_RETURN_IF_ENDED(io.ReadInteger(&c.PrintChoice));
-  } while (!kPrintChoiceRange.Accepts(c.PrintChoice));
+    ORIFICE_RETURN_IF_ENDED(io.ReadInteger(&print_choice));
+  } while (!kPrintChoiceRange.Accepts(print_choice));
   return ConditionEntry(io, c);
 }
 
@@ -70,9 +72,9 @@ RunStatus ChangeData(Io& io, OrificeCase& c) {
 }
 
 // The sheet to the printer or the screen; a sheet on the screen is followed by the key pause.
-RunStatus Report(Io& io, OrificeCase& c) {
+RunStatus Report(Io& io, const OrificeCase& c, int32_t print_choice) {
   int32_t ReportUnit = kConsoleUnit;
-  if (c.PrintChoice == 1) {
+  if (print_choice == 1) {
     ReportUnit = kPrinterUnit;
     io.ConnectPrinter(kPrinterUnit);
     io.WriteRecords(kConsoleUnit, Layout("' 用紙をセットしてください： ',\\"));
@@ -89,9 +91,10 @@ RunStatus Report(Io& io, OrificeCase& c) {
 
 RunStatus RunCalculator(Io& io, OrificeCase& c) {
   Step step = Step::kStart;
+  int32_t print_choice = 0;
   while (true) {
     if (step == Step::kStart) {
-      ORIFICE_RETURN_IF_ENDED(Start(io, c));
+      ORIFICE_RETURN_IF_ENDED(Start(io, c, print_choice));
       step = Step::kCalculation;
     }
     if (step == Step::kCalculation) {
@@ -111,7 +114,7 @@ RunStatus RunCalculator(Io& io, OrificeCase& c) {
       }
       step = Step::kReport;
     }
-    ORIFICE_RETURN_IF_ENDED(Report(io, c));
+    ORIFICE_RETURN_IF_ENDED(Report(io, c, print_choice));
     io.ClearScreen();
     io.WriteRecords(kConsoleUnit, kEndMenu);
     int32_t choice = 0;

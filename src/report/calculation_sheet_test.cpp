@@ -24,7 +24,6 @@ Text20 Text(const char* s) { return testing::MakeText20(s); }
 // AB2 = 0.25, so the check flow is 1000 x 0.25 x 100 x 100 x 0.012522 / 1000 = 31.305.
 OrificeCase BaseCase() {
   OrificeCase c;
-  c.PrintChoice = 1;
   c.TagNo = Text("FT-101");
   c.SerialNo = Text("J92-0415");
   c.FluidName = Text("WATER");

@@ -33,7 +33,6 @@ OrificeCase WaterConditions(TapType ITAP) {
 
 OrificeCase SampleCase(TapType ITAP, std::string_view tag) {
   OrificeCase c = WaterConditions(ITAP);
-  c.PrintChoice = 1;
   c.TagNo = MakeText20(tag);
   c.SerialNo = MakeText20("J-2026-0001-SERIAL-N");
   c.FluidName = MakeText20("HOT WATER TO THE BOI");
