@@ -67,6 +67,7 @@ release: deps
 bench: all
 	$(BUILD)/orifice_bench
 	$(BUILD)/pdf_bench
+	$(BUILD)/transcode_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(RELEASE_BUILD)

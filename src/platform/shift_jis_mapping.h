@@ -1,8 +1,8 @@
 // The character mapping of Shift-JIS (code page 932) to Unicode and back, as the operating
 // system has it (shift_jis_system.h: iconv's CP932, or Windows' code page 932). The whole
 // mapping, both directions, is read from the system by the first call of any function here
-// (about 5 ms; 256 KiB kept) and never changes after: every function is a look-up in that
-// table, which any number of threads may call at once. The rules around the mapping
+// (about 6 ms with glibc, once a process; 256 KiB kept) and never changes after: every
+// function is a look-up in that table, which any number of threads may call at once. The rules around the mapping
 // (columns, bad bytes, substitutes) are utf8_transcode's, the same on every system.
 #pragma once
 
