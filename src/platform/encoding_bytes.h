@@ -1,7 +1,7 @@
 // The byte rules of the two encodings the program meets, in one place: Shift-JIS (CP932)
-// characters and well-formed UTF-8 sequences, valid texts, cuts at a character boundary, and
-// how the encoding of a file is told from its bytes. Byte classes only; the characters
-// themselves are shift_jis_mapping's.
+// characters and well-formed UTF-8 sequences, the UTF-8 form of a code point, valid texts,
+// cuts at a character boundary, and how the encoding of a file is told from its bytes. Which
+// character a Shift-JIS code is, is shift_jis_mapping's.
 #pragma once
 
 #include <cstddef>
