@@ -29,7 +29,8 @@ inline constexpr std::string_view kShiftJisSubstitute = "\x81\xAC";
 
 // Shift-JIS to UTF-8 over a stream that arrives in arbitrary pieces: a lead byte at the end of
 // one piece waits for its trail byte in the next. A decoder is one stream's: each thread its
-// own. The functions here share nothing else, so any number of threads may convert at once.
+// own. Besides, the functions here share only the mapping's table, which never changes, so
+// any number of threads may convert at once.
 class ShiftJisDecoder {
  public:
   enum class Columns {
