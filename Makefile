@@ -6,13 +6,15 @@
 # make windows       builds the Windows program, build-windows/orifice.exe (MinGW-w64)
 # make test-windows  builds it with its tests and runs them under Wine
 # make release       builds everything as a Release (-O3), warnings as errors
+# make test-threads  the tests that convert from several threads at once, under ThreadSanitizer
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 WINDOWS_BUILD ?= build-windows
 RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: calculator all deps run test test-sanitize bench clean windows test-windows release
+.PHONY: calculator all deps run test test-sanitize test-threads bench clean windows test-windows release
 
 # The first target: what `make` alone does.
 calculator: deps $(BUILD)/build.ninja
@@ -46,6 +48,15 @@ test-sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The unit tests that run several threads at once (TranscodeThreadsTest...), built with
+# ThreadSanitizer. Only those: pango starts a thread of its own for its fonts, and TSan sees
+# fontconfig, which is not built for it, race with the caller in every PDF test.
+test-threads: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORIFICE_BENCHMARKS=OFF \
+	  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target orifice_tests
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R 'ThreadsTest\.'
+
 # The Windows program: cross-compiled, statically linked, a Release build. libcsv is compiled
 # from Debian's source package; its tests compare with the Linux build in $(BUILD).
 windows:
@@ -67,6 +78,7 @@ release: deps
 bench: all
 	$(BUILD)/orifice_bench
 	$(BUILD)/pdf_bench
+	$(BUILD)/transcode_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WINDOWS_BUILD) $(RELEASE_BUILD)

@@ -30,6 +30,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/platform/encoding_bytes.cpp
   src/platform/narrow_characters.cpp
   src/platform/output_file.cpp
+  src/platform/shift_jis_mapping.cpp
   src/platform/utf8_console.cpp
   src/platform/utf8_printer.cpp
   src/platform/utf8_transcode.cpp
@@ -132,6 +133,7 @@ set(ORIFICE_TEST_SOURCES
   src/materials/expansion_tables_test.cpp
   src/platform/encoding_bytes_test.cpp
   src/platform/output_file_test.cpp
+  src/platform/shift_jis_mapping_test.cpp
   src/platform/utf8_console_test.cpp
   src/platform/utf8_transcode_test.cpp
   src/report/calculation_sheet_test.cpp

@@ -19,9 +19,9 @@
 #else
 #include "platform/posix_env.h"
 #endif
+#include "platform/shift_jis_mapping.h"
 #include "platform/utf8_console.h"
 #include "platform/utf8_printer.h"
-#include "platform/utf8_transcode.h"
 #include "deployment.h"
 #include "flow/program_flow.h"
 
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   }
   constexpr bool kUtf8Printer =
       orifice::deployment::kPrinterEncoding == orifice::deployment::PrinterEncoding::kUtf8;
-  if ((command_line.utf8_console || kUtf8Printer) && !orifice::ShiftJisConversionAvailable()) {
+  if ((command_line.utf8_console || kUtf8Printer) && !orifice::ShiftJisMappingAvailable()) {
     return Print(stderr, "orifice: the system cannot convert between CP932 and UTF-8\n",
                  orifice::kMisuseExitStatus);
   }

@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "pdf/pdf_writer.h"
 #include "pdf/printer_file.h"
+#include "platform/shift_jis_mapping.h"
 #include "platform/utf8_transcode.h"
 
 namespace orifice {
@@ -103,7 +104,7 @@ int RunPdfCommand(std::span<const std::string_view> arguments) {
   }
 
   // Every sheet line goes through CP932 on its way to the page.
-  if (!ShiftJisConversionAvailable()) {
+  if (!ShiftJisMappingAvailable()) {
     return Fail("", "the C library cannot convert between CP932 and UTF-8");
   }
   std::string bytes, error;

@@ -43,10 +43,13 @@ class Io {
   // ESC "[2J" as one list-directed console record.
   void ClearScreen();
 
-  // Reads one console line into the fields of `layout`. Returns kNone on success. Without an
-  // error exit every failure ends the run (the caller hands RunStatus::Failed up); with one,
-  // a conversion failure leaves lineOpen as it was before the read and the caller takes its
-  // error branch.
+  // Reads one console line into the fields of `layout`. Returns kNone on success, the
+  // console's line then closed (lineOpen false); any failure (lost output, unreadable or
+  // ended input, a field that does not convert) is returned with lineOpen left as it was. The
+  // read never ends the run itself: a caller without an error exit hands the failure up as
+  // RunStatus::Failed (as the three reads below do), one with an error exit (`error_exit`
+  // true) takes its error branch. `error_exit` names which of the two the caller is; the read
+  // is the same either way.
   InputError ReadFields(const Layout& layout, std::span<const FieldTarget> targets, bool error_exit);
   // The three reads of the program: BN,I2 / BN,F10.0 / BN,A20, without an error exit.
   RunStatus ReadInteger(int32_t* value);

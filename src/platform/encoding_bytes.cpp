@@ -50,7 +50,32 @@ size_t Utf8SequenceLength(std::string_view s, size_t* skip) {
   return length;
 }
 
+char32_t Utf8CodePoint(std::string_view s) {
+  auto b = static_cast<unsigned char>(s[0]);
+  if (s.size() == 1) return b;
+  // The lead byte keeps 7 - size bits, each continuation byte 6.
+  char32_t c = b & (0x7F >> s.size());
+  for (size_t i = 1; i < s.size(); ++i) c = c << 6 | (static_cast<unsigned char>(s[i]) & 0x3F);
+  return c;
+}
 
+void AppendUtf8(char32_t c, std::string* utf8) {
+  if (c < 0x80) {
+    utf8->push_back(static_cast<char>(c));
+    return;
+  }
+  if (c < 0x800) {
+    utf8->push_back(static_cast<char>(0xC0 | (c >> 6)));
+  } else if (c < 0x10000) {
+    utf8->push_back(static_cast<char>(0xE0 | (c >> 12)));
+    utf8->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+  } else {
+    utf8->push_back(static_cast<char>(0xF0 | (c >> 18)));
+    utf8->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    utf8->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+  }
+  utf8->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+}
 
 bool IsAscii(std::string_view s) {
   for (char c : s) {

@@ -1,10 +1,11 @@
 // The byte rules of the two encodings the program meets, in one place: Shift-JIS (CP932)
-// characters and well-formed UTF-8 sequences, valid texts, cuts at a character boundary, and
-// how the encoding of a file is told from its bytes. Byte classes only; the characters
-// themselves are shift_jis_mapping's.
+// characters and well-formed UTF-8 sequences, the UTF-8 form of a code point, valid texts,
+// cuts at a character boundary, and how the encoding of a file is told from its bytes. Which
+// character a Shift-JIS code is, is shift_jis_mapping's.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace orifice {
@@ -30,6 +31,13 @@ size_t ShiftJisCharLength(std::string_view s);
 // `skip`, a malformed start also tells the length of its longest well-formed beginning (at
 // least 1): the bytes that make one broken sequence.
 size_t Utf8SequenceLength(std::string_view s, size_t* skip = nullptr);
+
+// The code point of `s`, one whole well-formed UTF-8 sequence (Utf8SequenceLength(s) ==
+// s.size()).
+char32_t Utf8CodePoint(std::string_view s);
+
+// Appends the UTF-8 of code point `c` (at most U+10FFFF, not a surrogate) to *utf8.
+void AppendUtf8(char32_t c, std::string* utf8);
 
 // True when all of `s` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);

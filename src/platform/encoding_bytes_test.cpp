@@ -84,5 +84,36 @@ TEST(DetectEncodingTest, BomThenValidUtf8ThenCp932) {
   }
 }
 
+TEST(Utf8CodePointTest, ReadsBackEveryCodePointAppendUtf8Writes) {
+  for (char32_t c = 0; c < 0x110000; ++c) {
+    if (c >= 0xD800 && c < 0xE000) continue;
+    std::string utf8;
+    AppendUtf8(c, &utf8);
+    ASSERT_EQ(Utf8SequenceLength(utf8), utf8.size()) << std::hex << static_cast<unsigned>(c);
+    ASSERT_EQ(utf8.size(), c < 0x80 ? 1u : c < 0x800 ? 2u : c < 0x10000 ? 3u : 4u);
+    ASSERT_EQ(Utf8CodePoint(utf8), c) << std::hex << static_cast<unsigned>(c);
+  }
+}
+
+TEST(Utf8CodePointTest, KnownSequences) {
+  struct Case {
+    std::string_view utf8;
+    char32_t c;
+  } cases[] = {
+      {"A", U'A'},
+      {"\xC2\xA5", 0xA5},
+      {"\xE3\x81\x82", 0x3042},        // あ
+      {"\xEF\xBF\xBF", 0xFFFF},
+      {"\xF0\x9F\x98\x80", 0x1F600},   // an emoji
+      {"\xF4\x8F\xBF\xBF", 0x10FFFF},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8CodePoint(c.utf8), c.c) << testing::PrintToString(c.utf8);
+    std::string written;
+    AppendUtf8(c.c, &written);
+    EXPECT_EQ(written, c.utf8);
+  }
+}
+
 }  // namespace
 }  // namespace orifice

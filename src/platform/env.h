@@ -1,6 +1,8 @@
 // The platform under the console conventions: standard input and output, the printer
-// destination and the command interpreter. PosixEnv is the real one; FakeEnv (tests) scripts
-// the input, captures every byte and injects faults.
+// destination and the command interpreter. Its kinds: the real one of each system
+// (NewPosixEnv, posix_env.h; NewWindowsEnv, windows_env.h), the UTF-8 decorators around
+// another Env (Utf8Console converts the console, Utf8PrinterEnv the printer), and FakeEnv
+// (tests/support), which scripts the input, captures every byte and injects faults.
 #pragma once
 
 #include <memory>

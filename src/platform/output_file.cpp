@@ -28,7 +28,6 @@ int MakeTemporary(std::string* path) {
   if (fd >= 0) _setmode(fd, _O_BINARY);  // the bytes as they are, no LF to CR LF
   return fd;
 }
-void MakeReadable(int) {}  // a new file already has the usual permissions
 int SyncFile(int fd) { return ::_commit(fd); }
 int RemoveFile(const char* path) { return ::_unlink(path); }
 // rename() on Windows fails when the name exists; MoveFileEx replaces it in one step.
@@ -39,12 +38,22 @@ int RenameOver(const char* from, const char* to) {
 }
 #else
 constexpr char kSeparators[] = "/";
-int MakeTemporary(std::string* path) { return mkstemp(path->data()); }
-// mkstemp makes the file private; the finished file gets the usual permissions.
-void MakeReadable(int fd) {
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
+// The file gets the usual permissions of a new file at once (0666 less the umask, which the
+// kernel applies), where mkstemp would make it private: the umask is never read, since
+// reading it means setting it (umask(2)), for a moment, for every thread of the process. The
+// trailing "XXXXXX" becomes random letters, drawn again while a file has the name (O_EXCL
+// opens no file that exists, nor a link).
+int MakeTemporary(std::string* path) {
+  constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const size_t first = path->size() - 6;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[6];
+    if (getentropy(random, sizeof random) != 0) return -1;
+    for (size_t i = 0; i < sizeof random; ++i) (*path)[first + i] = kLetters[random[i] % 62];
+    int fd = ::open(path->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;  // errno is EEXIST
 }
 int SyncFile(int fd) { return ::fsync(fd); }
 int RemoveFile(const char* path) { return ::unlink(path); }
@@ -81,7 +90,6 @@ std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path, std::str
     *error = Why(path, errno);
     return nullptr;
   }
-  MakeReadable(fd);
   return std::unique_ptr<OutputFile>(new OutputFile(fd, path, temp, true));
 }
 

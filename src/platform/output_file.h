@@ -15,7 +15,8 @@ namespace orifice {
 // remembered: later bytes are dropped and Finish reports it.
 class OutputFile : public ByteSink {
  public:
-  // Standard output (descriptor 1, not closed at the end); `name` is used in messages.
+  // Standard output (descriptor 1, not closed at the end), named "standard output" in
+  // messages (name()).
   static std::unique_ptr<OutputFile> StandardOutput();
   // `path` itself is not touched until Commit: the bytes go to a new file beside it (same
   // folder, a hidden name made from `path`). Null, with *error ("PATH: why"), when it cannot

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace orifice {
 namespace {
@@ -79,6 +82,40 @@ TEST_F(OutputFileTest, FailuresAreReportedWithThePath) {
   EXPECT_NE(error.find("gone/r.csv: "), std::string::npos) << error;
 #endif
 }
+
+#ifndef _WIN32
+// A finished file is as readable as any new file: 0666 less the umask, never private as
+// mkstemp would leave it.
+TEST_F(OutputFileTest, TheFileGetsTheUsualPermissions) {
+  for (mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
+    mode_t before = umask(mask);
+    std::string error;
+    auto file = OutputFile::Create(folder_ + "/results.csv", &error);
+    umask(before);
+    ASSERT_NE(file, nullptr) << error;
+    file->Append("x");
+    ASSERT_TRUE(file->Commit(&error)) << error;
+    struct stat status {};
+    ASSERT_EQ(stat((folder_ + "/results.csv").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+  }
+}
+
+// Temporary names are drawn at random: many files being written in one folder at once each
+// get their own, and all of them are the right file in the end.
+TEST_F(OutputFileTest, ManyFilesAtOnceInOneFolder) {
+  std::vector<std::unique_ptr<OutputFile>> files;
+  std::string error;
+  for (int i = 0; i < 200; ++i) {
+    files.push_back(OutputFile::Create(folder_ + "/r" + std::to_string(i), &error));
+    ASSERT_NE(files.back(), nullptr) << error;
+    files.back()->Append(std::to_string(i));
+  }
+  EXPECT_EQ(Names().size(), 200u);
+  for (int i = 0; i < 200; ++i) ASSERT_TRUE(files[i]->Commit(&error)) << error;
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(Read("r" + std::to_string(i)), std::to_string(i));
+}
+#endif
 
 }  // namespace
 }  // namespace orifice

@@ -1,13 +1,14 @@
-// Shift-JIS mapping by glibc's iconv.
+// The system's Shift-JIS conversion by glibc's iconv.
 #include <iconv.h>
 
-#include "platform/shift_jis_mapping.h"
+#include "platform/encoding_bytes.h"
+#include "platform/shift_jis_system.h"
 
 namespace orifice {
 namespace {
 
 // One iconv conversion descriptor, used one character at a time so that a character it
-// cannot convert is known exactly and replaced.
+// cannot convert is known exactly.
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -21,7 +22,6 @@ class Converter {
 
   // Converts one whole character; false when iconv cannot.
   bool Convert(std::string_view in, std::string* out) {
-    if (!ok()) return false;
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     char buffer[16];
     char* in_ptr = const_cast<char*>(in.data());
@@ -40,26 +40,34 @@ class Converter {
   iconv_t cd_;
 };
 
-Converter& FromShiftJis() {
-  static Converter converter("UTF-8", "CP932");
-  return converter;
-}
+class IconvShiftJis : public SystemShiftJis {
+ public:
+  bool ok() const { return from_.ok() && to_.ok(); }
 
-Converter& ToShiftJis() {
-  static Converter converter("CP932", "UTF-8");
-  return converter;
-}
+  char32_t ToUnicode(std::string_view sjis) override {
+    std::string utf8;
+    if (!from_.Convert(sjis, &utf8) || Utf8SequenceLength(utf8) != utf8.size()) return 0;
+    return Utf8CodePoint(utf8);
+  }
+
+  std::string FromUnicode(char32_t c) override {
+    std::string utf8, sjis;
+    AppendUtf8(c, &utf8);
+    if (!to_.Convert(utf8, &sjis)) sjis.clear();
+    return sjis;
+  }
+
+ private:
+  Converter from_{"UTF-8", "CP932"};
+  Converter to_{"CP932", "UTF-8"};
+};
 
 }  // namespace
 
-bool ShiftJisMappingAvailable() { return FromShiftJis().ok() && ToShiftJis().ok(); }
-
-bool MapShiftJisCharacter(std::string_view sjis, std::string* utf8) {
-  return FromShiftJis().Convert(sjis, utf8);
-}
-
-bool MapUnicodeCharacter(std::string_view utf8, std::string* sjis) {
-  return ToShiftJis().Convert(utf8, sjis);
+std::unique_ptr<SystemShiftJis> SystemShiftJis::Open() {
+  auto system = std::make_unique<IconvShiftJis>();
+  if (!system->ok()) return nullptr;
+  return system;
 }
 
 }  // namespace orifice

@@ -1,7 +1,7 @@
-// Shift-JIS mapping by the Windows API (code page 932), through UTF-16.
+// The system's Shift-JIS conversion by the Windows API (code page 932), through UTF-16.
 #include <windows.h>
 
-#include "platform/shift_jis_mapping.h"
+#include "platform/shift_jis_system.h"
 
 namespace orifice {
 namespace {
@@ -21,50 +21,55 @@ constexpr Variant kVariants[] = {
     {0x301C, "\x81\x60"},
 };
 
+bool StandsAlone(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
+
+class WindowsShiftJis : public SystemShiftJis {
+ public:
+  char32_t ToUnicode(std::string_view sjis) override {
+    // Code page 932 reads 0x80 alone as U+0080; Shift-JIS has no such character.
+    if (sjis.size() == 1 && !StandsAlone(static_cast<unsigned char>(sjis[0]))) return 0;
+    wchar_t wide[4];
+    // MB_ERR_INVALID_CHARS: an unassigned code fails instead of becoming the default character.
+    int units = MultiByteToWideChar(kShiftJisCodePage, MB_ERR_INVALID_CHARS, sjis.data(),
+                                    static_cast<int>(sjis.size()), wide, 4);
+    // Every character of code page 932 is one UTF-16 unit, none a surrogate.
+    if (units != 1 || (wide[0] >= 0xD800 && wide[0] < 0xE000)) return 0;
+    return static_cast<char16_t>(wide[0]);
+  }
+
+  std::string FromUnicode(char32_t c) override {
+    for (const Variant& variant : kVariants) {
+      if (c == variant.code_point) return variant.sjis;
+    }
+    wchar_t wide[2];
+    int units = 1;
+    if (c < 0x10000) {
+      wide[0] = static_cast<wchar_t>(c);
+    } else {
+      wide[0] = static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+      wide[1] = static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      units = 2;
+    }
+    char out[8];
+    BOOL used_default = FALSE;
+    // WC_NO_BEST_FIT_CHARS: a character outside CP932 is not replaced by a look-alike ("é"
+    // by "e"); it fails here and becomes the program's substitute.
+    int bytes = WideCharToMultiByte(kShiftJisCodePage, WC_NO_BEST_FIT_CHARS, wide, units, out,
+                                    sizeof out, nullptr, &used_default);
+    if (bytes <= 0 || used_default) return "";
+    // Microsoft's table also gives single bytes to U+0080 and U+F8F0-F8F3 (0x80, 0xA0,
+    // 0xFD-0xFF), which are not Shift-JIS characters: none but half-width katakana stands
+    // alone.
+    if (bytes == 1 && !StandsAlone(static_cast<unsigned char>(out[0]))) return "";
+    return std::string(out, static_cast<size_t>(bytes));
+  }
+};
+
 }  // namespace
 
-bool ShiftJisMappingAvailable() { return IsValidCodePage(kShiftJisCodePage) != 0; }
-
-bool MapShiftJisCharacter(std::string_view sjis, std::string* utf8) {
-  // Code page 932 reads 0x80 alone as U+0080; Shift-JIS has no such character.
-  auto first = static_cast<unsigned char>(sjis[0]);
-  if (sjis.size() == 1 && (first < 0xA1 || first > 0xDF)) return false;
-  wchar_t wide[4];
-  // MB_ERR_INVALID_CHARS: an unassigned code fails instead of becoming the default character.
-  int units = MultiByteToWideChar(kShiftJisCodePage, MB_ERR_INVALID_CHARS, sjis.data(),
-                                  static_cast<int>(sjis.size()), wide, 4);
-  if (units <= 0) return false;
-  char out[16];
-  int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, units, out, sizeof out, nullptr, nullptr);
-  if (bytes <= 0) return false;
-  utf8->append(out, static_cast<size_t>(bytes));
-  return true;
-}
-
-bool MapUnicodeCharacter(std::string_view utf8, std::string* sjis) {
-  wchar_t wide[4];
-  int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                  static_cast<int>(utf8.size()), wide, 4);
-  if (units <= 0) return false;
-  for (const Variant& variant : kVariants) {
-    if (units == 1 && wide[0] == variant.code_point) {
-      sjis->append(variant.sjis);
-      return true;
-    }
-  }
-  char out[8];
-  BOOL used_default = FALSE;
-  // WC_NO_BEST_FIT_CHARS: a character outside CP932 is not replaced by a look-alike ("é" by
-  // "e"); it fails here and becomes the program's substitute.
-  int bytes = WideCharToMultiByte(kShiftJisCodePage, WC_NO_BEST_FIT_CHARS, wide, units, out,
-                                  sizeof out, nullptr, &used_default);
-  if (bytes <= 0 || used_default) return false;
-  // Microsoft's table also gives single bytes to U+0080 and U+F8F0-F8F3 (0x80, 0xA0,
-  // 0xFD-0xFF), which are not Shift-JIS characters: none but half-width katakana stands alone.
-  auto first = static_cast<unsigned char>(out[0]);
-  if (bytes == 1 && (first < 0xA1 || first > 0xDF)) return false;
-  sjis->append(out, static_cast<size_t>(bytes));
-  return true;
+std::unique_ptr<SystemShiftJis> SystemShiftJis::Open() {
+  if (IsValidCodePage(kShiftJisCodePage) == 0) return nullptr;
+  return std::make_unique<WindowsShiftJis>();
 }
 
 }  // namespace orifice

@@ -1,6 +1,6 @@
 // A console that speaks UTF-8 to the terminal while the program speaks Shift-JIS: an Env
 // decorator that converts at the device boundary and nowhere else (the rules are in
-// console/utf8_transcode.h).
+// platform/utf8_transcode.h).
 //
 //   * ReadLine converts the typed line to Shift-JIS before any field is cut from it, so a
 //     20-byte text still holds at most 20 Shift-JIS bytes.

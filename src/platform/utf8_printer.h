@@ -1,6 +1,6 @@
 // A printer that takes UTF-8 (a modern print spooler, a text file): the sheet's Shift-JIS
 // bytes are converted on their way to the destination, with the same column-keeping rules as
-// the UTF-8 console (console/utf8_transcode.h). CR, LF, FF, BS and blanks pass unchanged.
+// the UTF-8 console (platform/utf8_transcode.h). CR, LF, FF, BS and blanks pass unchanged.
 #pragma once
 
 #include <memory>

@@ -13,17 +13,15 @@ bool IsHalfWidthKatakana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
 
 }  // namespace
 
-bool ShiftJisConversionAvailable() { return ShiftJisMappingAvailable(); }
-
 void ShiftJisDecoder::DecodePair(unsigned char lead, unsigned char trail, std::string* utf8) const {
-  const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  if (!MapShiftJisCharacter(std::string_view(pair, 2), utf8)) {
+  const auto code = static_cast<uint16_t>(lead << 8 | trail);
+  char32_t c = ShiftJisToUnicode(code);
+  if (c == 0) {
     utf8->append("\xE3\x80\x93");  // 〓 (U+3013), two columns
     return;
   }
-  if (columns_ == Columns::kKeep && DrawnNarrow(static_cast<uint16_t>(lead << 8 | trail))) {
-    utf8->push_back(' ');
-  }
+  AppendUtf8(c, utf8);
+  if (columns_ == Columns::kKeep && DrawnNarrow(code)) utf8->push_back(' ');
 }
 
 void ShiftJisDecoder::Decode(std::string_view sjis, std::string* utf8) {
@@ -42,8 +40,13 @@ void ShiftJisDecoder::Decode(std::string_view sjis, std::string* utf8) {
       utf8->push_back(ch);
     } else if (IsShiftJisLead(b)) {
       lead_ = b;
-    } else if (!IsHalfWidthKatakana(b) || !MapShiftJisCharacter(std::string_view(&ch, 1), utf8)) {
-      utf8->push_back('?');
+    } else {
+      char32_t c = IsHalfWidthKatakana(b) ? ShiftJisToUnicode(b) : 0;
+      if (c != 0) {
+        AppendUtf8(c, utf8);
+      } else {
+        utf8->push_back('?');
+      }
     }
   }
 }
@@ -72,12 +75,16 @@ std::string Utf8ToShiftJis(std::string_view utf8) {
     }
     size_t skip = 1;
     size_t length = Utf8SequenceLength(utf8.substr(pos), &skip);
-    if (length == 0 || !MapUnicodeCharacter(utf8.substr(pos, length), &sjis)) {
+    uint16_t code = length == 0 ? 0 : UnicodeToShiftJis(Utf8CodePoint(utf8.substr(pos, length)));
+    pos += length == 0 ? skip : length;
+    if (code == 0) {
       sjis.append(kShiftJisSubstitute);
-      pos += length == 0 ? skip : length;
-      continue;
+    } else if (code < 0x100) {
+      sjis.push_back(static_cast<char>(code));
+    } else {
+      sjis.push_back(static_cast<char>(code >> 8));
+      sjis.push_back(static_cast<char>(code & 0xFF));
     }
-    pos += length;
   }
   return sjis;
 }

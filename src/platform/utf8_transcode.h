@@ -1,9 +1,10 @@
 // Shift-JIS (CP932) and UTF-8 at the edges of the program. Everything inside works on
 // Shift-JIS bytes and counts a full-width character as two columns; a UTF-8 terminal or text
 // printer gets the same text converted just before it leaves, and typed UTF-8 is converted
-// back as soon as it arrives. The character mapping itself is the system's (shift_jis_mapping:
-// iconv's CP932, or Windows' code page 932); this file only adds the rules that keep the
-// columns and survive bad bytes:
+// back as soon as it arrives. The character mapping itself is the system's, read once into a
+// table (shift_jis_mapping: iconv's CP932, or Windows' code page 932; ShiftJisMappingAvailable
+// tells whether the system has it); this file only adds the rules that keep the columns and
+// survive bad bytes:
 //
 //   * Bytes 0x00-0x7F pass unchanged: text, CR, LF, FF, BS, ESC sequences.
 //   * A double-byte character whose Unicode counterpart a terminal draws one column wide
@@ -26,11 +27,10 @@ namespace orifice {
 // The Shift-JIS substitute for a typed character that Shift-JIS cannot hold: "〓".
 inline constexpr std::string_view kShiftJisSubstitute = "\x81\xAC";
 
-// True when the system can convert between CP932 and UTF-8 (glibc: its gconv modules).
-bool ShiftJisConversionAvailable();
-
 // Shift-JIS to UTF-8 over a stream that arrives in arbitrary pieces: a lead byte at the end of
-// one piece waits for its trail byte in the next.
+// one piece waits for its trail byte in the next. A decoder is one stream's: each thread its
+// own. Besides, the functions here share only the mapping's table, which never changes, so
+// any number of threads may convert at once.
 class ShiftJisDecoder {
  public:
   enum class Columns {

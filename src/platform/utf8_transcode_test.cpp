@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/encoding_bytes.h"
+#include "platform/shift_jis_mapping.h"
+
 namespace orifice {
 namespace {
 
@@ -88,6 +96,97 @@ TEST(Utf8ToShiftJisTest, MapsTypedText) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8ToShiftJis(c.utf8), c.sjis) << testing::PrintToString(c.utf8);
+  }
+}
+
+// Every Shift-JIS code, assigned or not (all lead bytes with all trail bytes, every byte
+// from 0x80 alone), then the texts of a screen: ASCII and controls, Japanese, a lead byte
+// cut off by a line end and one at the very end.
+std::string EveryShiftJisCode() {
+  std::string sjis;
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!IsShiftJisLead(static_cast<unsigned char>(lead))) continue;
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      if (!IsShiftJisTrail(static_cast<unsigned char>(trail))) continue;
+      sjis += static_cast<char>(lead);
+      sjis += static_cast<char>(trail);
+    }
+  }
+  for (unsigned b = 0x80; b <= 0xFF; ++b) sjis += static_cast<char>(b);
+  sjis += "\r\n\f\x1b[2J TAG-01 \x83\x49\x83\x8A\x83\x74\x83\x42\x83\x58 \x83\xCB=0.5\x82\r\n\xB1\xDE\x82";
+  return sjis;
+}
+
+// Every code point in UTF-8, then typed text with broken sequences, stray bytes, an overlong
+// form and a surrogate.
+std::string EveryCodePoint() {
+  std::string utf8;
+  for (char32_t c = 1; c < 0x110000; ++c) {
+    if (c < 0xD800 || c >= 0xE000) AppendUtf8(c, &utf8);
+  }
+  utf8 += U8(u8"TAG-01 オリフィス ν=0.5 −〜 a😀b") + "\xE3\x81" "A\xFF\x80\xC0\xAF\xED\xA0\x80";
+  return utf8;
+}
+
+struct Conversions {
+  std::string decoded;   // ShiftJisToUtf8, keeping the columns
+  std::string plain;     // ShiftJisToUtf8, the characters only
+  std::string streamed;  // a decoder fed 7 bytes at a time, so that pairs are split
+  std::string encoded;   // Utf8ToShiftJis
+
+  bool operator==(const Conversions&) const = default;
+};
+
+Conversions ConvertAll(std::string_view sjis, std::string_view utf8) {
+  Conversions out;
+  out.decoded = ShiftJisToUtf8(sjis);
+  out.plain = ShiftJisToUtf8(sjis, ShiftJisDecoder::Columns::kPlain);
+  ShiftJisDecoder decoder;
+  for (size_t at = 0; at < sjis.size(); at += 7) decoder.Decode(sjis.substr(at, 7), &out.streamed);
+  decoder.Finish(&out.streamed);
+  out.encoded = Utf8ToShiftJis(utf8);
+  return out;
+}
+
+// ctest runs each test in a process of its own, so the threads also meet at the first use of
+// the mapping: one reads the system's table while the others wait for it.
+TEST(TranscodeThreadsTest, EightThreadsAtOnceConvertAsOneThreadDoes) {
+  const std::string sjis = EveryShiftJisCode();
+  const std::string utf8 = EveryCodePoint();
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 3;
+  std::vector<Conversions> first(kThreads);
+  std::vector<int> rounds_unlike_first(kThreads, 0);
+  std::latch start(kThreads);
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        start.arrive_and_wait();
+        first[t] = ConvertAll(sjis, utf8);
+        for (int round = 1; round < kRounds; ++round) {
+          if (!(ConvertAll(sjis, utf8) == first[t])) ++rounds_unlike_first[t];
+        }
+      });
+    }
+  }
+  const Conversions alone = ConvertAll(sjis, utf8);
+  // What one thread gives is the mapping itself, not an empty or all-substitute text.
+  ASSERT_TRUE(ShiftJisMappingAvailable());
+  EXPECT_NE(alone.decoded.find(U8(u8"オリフィス \u03BD =0.5?\r\n\uFF71\uFF9E?")), std::string::npos);
+  EXPECT_NE(alone.plain.find(U8(u8"\u03BD=")), std::string::npos);
+  EXPECT_EQ(alone.streamed, alone.decoded);
+  EXPECT_EQ(Utf8ToShiftJis(alone.plain.substr(0, 2 * 3)), sjis.substr(0, 2 * 2));  // "　、"
+  EXPECT_NE(alone.encoded.find("TAG-01 \x83\x49\x83\x8A\x83\x74\x83\x42\x83\x58 \x83\xCB=0.5 "
+                               "\x81\x7C\x81\x60 a\x81\xAC" "b"),
+            std::string::npos);
+  for (int t = 0; t < kThreads; ++t) {
+    // Compared whole, printed only by name: the texts run to megabytes.
+    EXPECT_TRUE(first[t].decoded == alone.decoded) << "thread " << t;
+    EXPECT_TRUE(first[t].plain == alone.plain) << "thread " << t;
+    EXPECT_TRUE(first[t].streamed == alone.streamed) << "thread " << t;
+    EXPECT_TRUE(first[t].encoded == alone.encoded) << "thread " << t;
+    EXPECT_EQ(rounds_unlike_first[t], 0) << "thread " << t;
   }
 }
 

@@ -6,25 +6,10 @@
 
 #include <string>
 
+#include "platform/encoding_bytes.h"
 #include "platform/shift_jis_mapping.h"
 
 namespace {
-
-std::string Utf8(char32_t c) {
-  std::string s;
-  if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  }
-  s += static_cast<char>(0x80 | (c & 0x3F));
-  return s;
-}
 
 void Line(char kind, unsigned code, const std::string& bytes) {
   printf("%c %X", kind, code);
@@ -32,27 +17,31 @@ void Line(char kind, unsigned code, const std::string& bytes) {
   printf("\n");
 }
 
+// The bytes of a Shift-JIS code as UnicodeToShiftJis gives it: one byte below 0x100.
+std::string Bytes(uint16_t code) {
+  std::string s;
+  if (code >= 0x100) s += static_cast<char>(code >> 8);
+  s += static_cast<char>(code & 0xFF);
+  return s;
+}
+
 }  // namespace
 
 int main() {
-  using orifice::MapShiftJisCharacter;
-  using orifice::MapUnicodeCharacter;
-  for (unsigned b = 0x80; b <= 0xFF; ++b) {
-    char in[1] = {static_cast<char>(b)};
-    std::string out;
-    if (MapShiftJisCharacter(std::string_view(in, 1), &out)) Line('d', b, out);
-  }
-  for (unsigned code = 0x8140; code <= 0xFCFC; ++code) {
+  using orifice::ShiftJisToUnicode;
+  using orifice::UnicodeToShiftJis;
+  for (unsigned code = 0x80; code <= 0xFCFC; ++code) {
     unsigned lead = code >> 8;
-    if (lead > 0x9F && lead < 0xE0) continue;
-    char in[2] = {static_cast<char>(lead), static_cast<char>(code & 0xFF)};
-    std::string out;
-    if (MapShiftJisCharacter(std::string_view(in, 2), &out)) Line('d', code, out);
+    if (code > 0xFF && (lead < 0x81 || (lead > 0x9F && lead < 0xE0))) continue;
+    if (char32_t c = ShiftJisToUnicode(static_cast<uint16_t>(code)); c != 0) {
+      std::string utf8;
+      orifice::AppendUtf8(c, &utf8);
+      Line('d', code, utf8);
+    }
   }
   for (char32_t c = 0x80; c < 0x110000; ++c) {
     if (c >= 0xD800 && c < 0xE000) continue;
-    std::string out;
-    if (MapUnicodeCharacter(Utf8(c), &out)) Line('e', static_cast<unsigned>(c), out);
+    if (uint16_t code = UnicodeToShiftJis(c); code != 0) Line('e', static_cast<unsigned>(c), Bytes(code));
   }
   return fflush(stdout) == 0 ? 0 : 1;
 }
