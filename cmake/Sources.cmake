@@ -26,11 +26,14 @@ set(ORIFICE_LIBRARY_SOURCES
   src/fields/record_format.cpp
   src/fields/shortest_decimal.cpp
   # platform
+  src/platform/descriptor_files.cpp
   src/platform/descriptor_io.cpp
   src/platform/encoding_bytes.cpp
+  src/platform/input_file.cpp
   src/platform/narrow_characters.cpp
-  src/platform/output_file.cpp
+  src/platform/output_buffer.cpp
   src/platform/shift_jis_mapping.cpp
+  src/platform/temporary_name.cpp
   src/platform/utf8_console.cpp
   src/platform/utf8_printer.cpp
   src/platform/utf8_transcode.cpp
@@ -80,14 +83,16 @@ set(ORIFICE_LIBRARY_SOURCES
 )
 
 # The operating system under the platform layer: the console, the printer, the command
-# interpreter and the Shift-JIS mapping.
+# interpreter, the files and the Shift-JIS mapping.
 set(ORIFICE_POSIX_SOURCES
   src/platform/posix_env.cpp
+  src/platform/posix_file_system.cpp
   src/platform/shift_jis_iconv.cpp
 )
 set(ORIFICE_WINDOWS_SOURCES
   src/platform/shift_jis_windows.cpp
   src/platform/windows_env.cpp
+  src/platform/windows_file_system.cpp
 )
 
 # The PDF sheets (cairo and pango): the pdf layer and the commands that use it. Left out of a
@@ -107,6 +112,7 @@ set(ORIFICE_MAIN_SOURCES src/app/main.cpp)
 # What the tests share: the in-memory platform with faults, expected-output builders.
 set(ORIFICE_TEST_SUPPORT_SOURCES
   tests/support/fake_env.cpp
+  tests/support/fake_file_system.cpp
 )
 
 # The sample case the tests and the benchmarks share (no GoogleTest in it).
@@ -116,6 +122,8 @@ set(ORIFICE_SAMPLE_CASE_SOURCES
 
 # The unit tests, beside the code they test.
 set(ORIFICE_TEST_SOURCES
+  src/batch/batch_run_test.cpp
+  src/batch/byte_source_test.cpp
   src/batch/case_reader_test.cpp
   src/batch/result_writer_test.cpp
   src/case/acceptance_test.cpp
@@ -132,7 +140,7 @@ set(ORIFICE_TEST_SOURCES
   src/flow/program_flow_sheet_test.cpp
   src/materials/expansion_tables_test.cpp
   src/platform/encoding_bytes_test.cpp
-  src/platform/output_file_test.cpp
+  src/platform/file_system_test.cpp
   src/platform/shift_jis_mapping_test.cpp
   src/platform/utf8_console_test.cpp
   src/platform/utf8_transcode_test.cpp

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "batch/case_reader.h"
 #include "case/acceptance.h"
+#include "fake_file_system.h"
 
 namespace {
 
@@ -65,9 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t lines = 1;
   for (char c : input) lines += c == '\n';
 
-  std::istringstream stream{std::string(input)};
+  orifice::FakeFileSystem files;
+  files.standard_input = std::string(input);
+  std::unique_ptr<orifice::InputFile> stream = files.StandardInput();
   orifice::CaseError error;
-  auto reader = orifice::OpenCaseReader(stream, options, &error);
+  auto reader = orifice::OpenCaseReader(*stream, options, &error);
   if (!reader) {
     if (error.message.empty()) Fail("a refused file without a message", input);
     if (error.line == 0 || error.line > lines) Fail("open error line outside the file", input);

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include <iostream>
+#include <memory>
 #include <utility>
 #include <string>
 #include <vector>
@@ -16,7 +17,6 @@
 #include "records/case_template.h"
 #include "fields/iso_date.h"
 #include "records/page_content.h"
-#include "platform/output_file.h"
 
 namespace orifice {
 namespace {
@@ -99,7 +99,7 @@ T Choice(const Choices<T>& choices, const std::string& value) {
 
 }  // namespace
 
-int RunBatchCommand(std::span<const std::string_view> arguments) {
+int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& files) {
   CLI::App app(kDescription, "orifice batch");
   app.set_help_flag("-h,--help", "show this help and exit");
   BatchOptions options;
@@ -164,11 +164,11 @@ int RunBatchCommand(std::span<const std::string_view> arguments) {
 
   StandardError errors;
   if (write_template) {
-    std::unique_ptr<OutputFile> out = OutputFile::StandardOutput();
+    std::unique_ptr<OutputFile> out = files.StandardOutput();
     WriteCaseTemplate(*out);
     std::string error;
-    if (!out->Commit(&error)) {
-      errors.Append("orifice batch: " + error + "\n");
+    if (!out->Finish(&error) || !out->Commit(&error)) {
+      errors.Append("orifice batch: " + out->name() + ": " + error + "\n");
       return 1;
     }
     return 0;
@@ -183,14 +183,14 @@ int RunBatchCommand(std::span<const std::string_view> arguments) {
       return kBatchMisuse;
     }
   }
-  return RunBatch(options, std::cin, errors, sheets_pdf.get());
+  return RunBatch(options, files, errors, sheets_pdf.get());
 #else
   if (!pdf.empty()) {
     errors.Append("orifice batch: --pdf: this build makes no PDF sheets (cairo and pango are not "
                   "part of it);\nwrite --sheets here and run orifice pdf on Linux with them\n");
     return kBatchMisuse;
   }
-  return RunBatch(options, std::cin, errors, nullptr);
+  return RunBatch(options, files, errors, nullptr);
 #endif
 }
 

@@ -16,8 +16,10 @@
 #include "console/io.h"
 #ifdef _WIN32
 #include "platform/windows_env.h"
+#include "platform/windows_file_system.h"
 #else
 #include "platform/posix_env.h"
+#include "platform/posix_file_system.h"
 #endif
 #include "platform/shift_jis_mapping.h"
 #include "platform/utf8_console.h"
@@ -26,6 +28,15 @@
 #include "flow/program_flow.h"
 
 namespace {
+
+// The system's files, for the front ends that read and write files.
+std::unique_ptr<orifice::FileSystem> SystemFiles() {
+#ifdef _WIN32
+  return orifice::NewWindowsFileSystem();
+#else
+  return orifice::NewPosixFileSystem();
+#endif
+}
 
 // Prints a message of the command line; a help that cannot be written is a failure.
 int Print(FILE* stream, std::string_view text, int status) {
@@ -43,7 +54,7 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   // The front ends without a dialog are commands of their own.
   if (!arguments.empty() && arguments[0] == "batch") {
-    return orifice::RunBatchCommand(std::span(arguments).subspan(1));
+    return orifice::RunBatchCommand(std::span(arguments).subspan(1), *SystemFiles());
   }
   if (!arguments.empty() && arguments[0] == "pdf") {
 #if ORIFICE_PDF

@@ -1,11 +1,9 @@
 #include "batch/batch_run.h"
 
-#include <fstream>
 #include <memory>
 
 #include "records/size_record.h"
 #include "console/record_device.h"
-#include "platform/output_file.h"
 #include "platform/utf8_sink.h"
 #include "report/sheet_page.h"
 
@@ -25,11 +23,11 @@ class SheetsFile {
       : file_(std::move(file)), utf8_(file_.get()),
         device_(encoding == SheetEncoding::kUtf8 ? static_cast<ByteSink*>(&utf8_) : file_.get()) {}
   void Write(const OrificeCase& c) { WriteSheetPage(device_, c); }
-  // The line end a printer gets at the end of a run, then the file renamed into place.
-  bool Commit(std::string* error) {
+  // The line end a printer gets at the end of a run; then the file is complete.
+  OutputFile& End() {
     device_.EndLine();
     utf8_.Finish();
-    return file_->Commit(error);
+    return *file_;
   }
 
  private:
@@ -38,46 +36,51 @@ class SheetsFile {
   RecordDevice device_;
 };
 
+// Writes out `file` and puts it in place; a failure is reported, and the run fails.
+bool Complete(OutputFile& file, ByteSink& errors) {
+  std::string error;
+  if (file.Finish(&error) && file.Commit(&error)) return true;
+  Report(errors, "orifice batch: " + file.name() + ": " + error);
+  return false;
+}
+
 }  // namespace
 
-int RunBatch(const BatchOptions& options, std::istream& standard_input, ByteSink& errors,
+int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
              SizedCaseOutput* extra) {
   const bool from_standard_input = options.input == "-";
   const std::string input_name = from_standard_input ? "standard input" : options.input;
 
-  std::ifstream file;
-  if (!from_standard_input) {
-    file.open(options.input, std::ios::binary);
-    if (!file) {
-      Report(errors, "orifice batch: " + options.input + ": cannot be opened");
-      return kBatchMisuse;
-    }
+  std::string error;
+  std::unique_ptr<InputFile> input =
+      from_standard_input ? files.StandardInput() : files.OpenInput(options.input, &error);
+  if (!input) {
+    Report(errors, "orifice batch: " + options.input + ": cannot be opened");
+    return kBatchMisuse;
   }
-  std::istream& input = from_standard_input ? standard_input : file;
 
   CaseReaderOptions reader_options;
   reader_options.format = options.input_format.value_or(
       CaseFormatFromFileName(options.input).value_or(CaseFormat::kCsv));
   reader_options.encoding = options.input_encoding;
   CaseError open_error;
-  std::unique_ptr<CaseReader> reader = OpenCaseReader(input, reader_options, &open_error);
+  std::unique_ptr<CaseReader> reader = OpenCaseReader(*input, reader_options, &open_error);
   if (!reader) {
     Report(errors, input_name + ":" + std::to_string(open_error.line) + ": " + open_error.message);
     return kBatchMisuse;
   }
 
-  std::string error;
   std::unique_ptr<OutputFile> results =
-      options.output.empty() ? OutputFile::StandardOutput() : OutputFile::Create(options.output, &error);
+      options.output.empty() ? files.StandardOutput() : files.CreateOutput(options.output, &error);
   if (!results) {
-    Report(errors, "orifice batch: " + error);
+    Report(errors, "orifice batch: " + options.output + ": " + error);
     return kBatchMisuse;
   }
   std::unique_ptr<SheetsFile> sheets;
   if (!options.sheets.empty()) {
-    std::unique_ptr<OutputFile> sheets_file = OutputFile::Create(options.sheets, &error);
+    std::unique_ptr<OutputFile> sheets_file = files.CreateOutput(options.sheets, &error);
     if (!sheets_file) {
-      Report(errors, "orifice batch: " + error);
+      Report(errors, "orifice batch: " + options.sheets + ": " + error);
       return kBatchMisuse;
     }
     sheets = std::make_unique<SheetsFile>(std::move(sheets_file), options.sheets_encoding);
@@ -122,16 +125,10 @@ int RunBatch(const BatchOptions& options, std::istream& standard_input, ByteSink
   }
   writer->End();
 
-  // Every file is complete before any is put in place; a file that cannot be finished is a
-  // failed run, and its name keeps what it held before.
-  if (!results->Commit(&error)) {
-    Report(errors, "orifice batch: " + error);
-    written = false;
-  }
-  if (sheets && !sheets->Commit(&error)) {
-    Report(errors, "orifice batch: " + error);
-    written = false;
-  }
+  // Every case is in every output before any is put in place; an output that cannot be
+  // written out in full is a failed run, and its name keeps what it held before.
+  if (!Complete(*results, errors)) written = false;
+  if (sheets && !Complete(sheets->End(), errors)) written = false;
   if (extra && !extra->Finish(&error)) {
     Report(errors, "orifice batch: " + error);
     written = false;

@@ -8,6 +8,7 @@
 #include "batch/case_reader.h"
 #include "batch/result_writer.h"
 #include "platform/byte_sink.h"
+#include "platform/file_system.h"
 
 namespace orifice {
 
@@ -43,11 +44,12 @@ class SizedCaseOutput {
   virtual bool Finish(std::string* error) = 0;
 };
 
-// Runs the batch. Record errors and problems go to `errors` as "FILE:LINE: message" lines;
-// nothing is computed when the input or an output cannot be used (kBatchMisuse). Every output
-// file is written beside its name and renamed when complete. `standard_input` is read when
-// options.input is "-". `extra`, when given, gets every sized case too (it is already open).
-int RunBatch(const BatchOptions& options, std::istream& standard_input, ByteSink& errors,
+// Runs the batch on the files of `files`: the case file (standard input for "-"), the results
+// (standard output unless options.output names a file), the sheets. Record errors and
+// problems go to `errors` as "FILE:LINE: message" lines; nothing is computed when the input
+// or an output cannot be used (kBatchMisuse). Every output file is written beside its name and
+// renamed when complete. `extra`, when given, gets every sized case too (it is already open).
+int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
              SizedCaseOutput* extra = nullptr);
 
 }  // namespace orifice

@@ -1,35 +1,24 @@
 #include "batch/byte_source.h"
 
-#include <algorithm>
-
 namespace orifice {
 
-// Takes only the bytes the stream buffer already holds, and asks it for more through peek():
-// a buffer that fails while refilling (a read error of the disk) may throw out of a larger
-// read and take the count of the bytes it had already copied with it.
 bool ByteSource::Fill(std::string* out, size_t limit) {
   out->clear();
   if (ended_ || failed_) return false;
   out->resize(limit);
   size_t got = 0;
-  std::streambuf* buffer = input_.rdbuf();
+  std::string ignored;  // the case reader words its own message
+  // A pipe gives what it holds: read on until the piece is full.
   while (got < limit) {
-    if (buffer == nullptr || input_.peek() == std::char_traits<char>::eof()) {
-      if (buffer == nullptr || input_.bad() || !input_.eof()) {
-        failed_ = true;
-      } else {
-        ended_ = true;
-      }
-      break;
+    size_t n = 0;
+    ReadStatus status = input_.Read(std::span(out->data() + got, limit - got), &n, &ignored);
+    if (status == ReadStatus::kBytes) {
+      got += n;
+      continue;
     }
-    std::streamsize held = buffer->in_avail();
-    if (held > 0) {
-      size_t take = std::min(static_cast<size_t>(held), limit - got);
-      got += static_cast<size_t>(buffer->sgetn(out->data() + got, static_cast<std::streamsize>(take)));
-    } else {  // an unbuffered stream: one byte at a time, through the stream's own guard
-      int c = input_.get();
-      if (c != std::char_traits<char>::eof()) (*out)[got++] = static_cast<char>(c);
-    }
+    if (status == ReadStatus::kEnd) ended_ = true;
+    if (status == ReadStatus::kError) failed_ = true;
+    break;
   }
   out->resize(got);
   return !failed_;

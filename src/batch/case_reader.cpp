@@ -6,7 +6,7 @@
 #include "platform/encoding_bytes.h"
 
 namespace orifice {
-std::unique_ptr<CaseReader> OpenCaseReader(std::istream& input, const CaseReaderOptions& options,
+std::unique_ptr<CaseReader> OpenCaseReader(InputFile& input, const CaseReaderOptions& options,
                                            CaseError* error) {
   auto source = std::make_unique<ByteSource>(input);
   TextEncoding encoding = options.encoding;

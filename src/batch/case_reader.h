@@ -2,7 +2,6 @@
 // or JSON Lines), UTF-8 with or without BOM or CP932, read record by record.
 #pragma once
 
-#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "batch/file_formats.h"
 #include "platform/encoding_bytes.h"
+#include "platform/input_file.h"
 #include "records/case_record.h"
 
 namespace orifice {
@@ -31,11 +31,11 @@ class CaseReader {
   virtual Status Next(CaseRecord* record, CaseError* error) = 0;
 };
 
-// Opens a reader on `input`, which is read in pieces as the records are asked for, so that
-// memory stays flat however long the file is. A file that cannot be used at all (unreadable,
-// empty, a header that cannot be used: an unknown, duplicated or missing column, a unit its
-// column does not know) gives null and *error, before any record is read.
-std::unique_ptr<CaseReader> OpenCaseReader(std::istream& input, const CaseReaderOptions& options,
+// Opens a reader on `input` (which must outlive it), read in pieces as the records are asked
+// for, so that memory stays flat however long the file is. A file that cannot be used at all
+// (unreadable, empty, a header that cannot be used: an unknown, duplicated or missing column,
+// a unit its column does not know) gives null and *error, before any record is read.
+std::unique_ptr<CaseReader> OpenCaseReader(InputFile& input, const CaseReaderOptions& options,
                                            CaseError* error);
 
 }  // namespace orifice

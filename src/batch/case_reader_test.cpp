@@ -1,13 +1,13 @@
 #include "batch/case_reader.h"
 
+#include <algorithm>
 #include <cstring>
-#include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "fake_file_system.h"
 #include "fields/input_fields.h"
 
 namespace orifice {
@@ -39,11 +39,24 @@ struct Reading {
   std::vector<Outcome> outcomes;
 };
 
+// A case file of `bytes` in an in-memory file system; reading it fails at `read_fails_at`, as
+// a disk does, when given.
+struct CaseFile {
+  explicit CaseFile(std::string bytes, std::optional<size_t> read_fails_at = std::nullopt) {
+    files.files["index.csv"] = std::move(bytes);
+    files.faults["index.csv"].read_fails_at = read_fails_at;
+    std::string error;
+    input = files.OpenInput("index.csv", &error);
+  }
+  FakeFileSystem files;
+  std::unique_ptr<InputFile> input;
+};
+
 Reading Read(const std::string& bytes, CaseFormat format = CaseFormat::kCsv,
              TextEncoding encoding = TextEncoding::kDetect) {
-  std::istringstream input(bytes);
+  CaseFile file(bytes);
   Reading reading;
-  auto reader = OpenCaseReader(input, CaseReaderOptions{format, encoding}, &reading.open_error);
+  auto reader = OpenCaseReader(*file.input, CaseReaderOptions{format, encoding}, &reading.open_error);
   reading.opened = reader != nullptr;
   if (!reader) return reading;
   for (int guard = 0; guard < 1000; ++guard) {
@@ -432,9 +445,9 @@ TEST(CaseReaderTest, ARecordReadIntoAUsedOneHoldsOnlyItsOwnValues) {
       R"({"taps": 2, "q_max": 100, "q_avg": 80, "rho": 998, "rho_ref": 999, "t": 20, "p": 5, "viscosity": 1,)"
       R"( "pipe_material": 1, "d_pipe": 100, "plate_material": 6, "dp": 2500})";
   for (const std::string& file : {full + "\n" + plain + "\n", "\n" + plain + "\n"}) {
-    std::istringstream input(file);
+    CaseFile input(file);
     CaseError error;
-    auto reader = OpenCaseReader(input, CaseReaderOptions{CaseFormat::kJsonLines, TextEncoding::kUtf8}, &error);
+    auto reader = OpenCaseReader(*input.input, CaseReaderOptions{CaseFormat::kJsonLines, TextEncoding::kUtf8}, &error);
     ASSERT_NE(reader, nullptr) << error.message;
     CaseRecord used;
     if (file.starts_with(full)) {
@@ -565,35 +578,19 @@ TEST(CaseReaderTest, CsvReadingGoesOnAfterABrokenRow) {
   EXPECT_EQ(r.outcomes[3].status, CaseReader::Status::kRecord);
 }
 
-// A stream that gives `good` and then fails as a disk does.
-class FailingStream : public std::streambuf {
- public:
-  explicit FailingStream(std::string good) : good_(std::move(good)) {
-    setg(good_.data(), good_.data(), good_.data() + good_.size());
-  }
-
- protected:
-  int_type underflow() override { throw std::ios_base::failure("read error"); }
-
- private:
-  std::string good_;
-};
-
 TEST(CaseReaderTest, AFileThatCannotBeRead) {
   for (CaseFormat format : {CaseFormat::kCsv, CaseFormat::kJson, CaseFormat::kJsonLines}) {
-    FailingStream buffer("");
-    std::istream input(&buffer);
+    CaseFile file("never read", 0);
     CaseError error;
-    EXPECT_EQ(OpenCaseReader(input, CaseReaderOptions{format, TextEncoding::kDetect}, &error), nullptr);
+    EXPECT_EQ(OpenCaseReader(*file.input, CaseReaderOptions{format, TextEncoding::kDetect}, &error), nullptr);
     EXPECT_EQ(error.message, "the file cannot be read");
   }
   // Failing after the first records: they are read, then one error, then the end.
   std::string good = kHeader;
   while (good.size() < 100 * 1024) good += kRow;
-  FailingStream buffer(good);
-  std::istream input(&buffer);
+  CaseFile file(good + "never read", good.size());
   CaseError error;
-  auto reader = OpenCaseReader(input, CaseReaderOptions{CaseFormat::kCsv, TextEncoding::kUtf8}, &error);
+  auto reader = OpenCaseReader(*file.input, CaseReaderOptions{CaseFormat::kCsv, TextEncoding::kUtf8}, &error);
   ASSERT_NE(reader, nullptr) << error.message;
   CaseRecord record;
   CaseReader::Status status;
@@ -605,37 +602,37 @@ TEST(CaseReaderTest, AFileThatCannotBeRead) {
   EXPECT_EQ(reader->Next(&record, &error), CaseReader::Status::kEnd);
 }
 
-// A stream that makes up a long file as it is read and counts what was taken.
-class LongCsv : public std::streambuf {
+// A file that makes up a long case file as it is read and counts what was taken.
+class LongCsv : public InputFile {
  public:
-  explicit LongCsv(size_t records) : left_(records) { Load(kHeader); }
+  explicit LongCsv(size_t records) : left_(records), text_(kHeader) {}
   size_t taken() const { return taken_; }
 
- protected:
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (left_ == 0) return traits_type::eof();
-    --left_;
-    Load(kRow);
-    return traits_type::to_int_type(*gptr());
+  ReadStatus Read(std::span<char> buffer, size_t* got, std::string*) override {
+    if (at_ == text_.size()) {
+      if (left_ == 0) return ReadStatus::kEnd;
+      --left_;
+      text_ = kRow;
+      at_ = 0;
+    }
+    *got = std::min(buffer.size(), text_.size() - at_);
+    memcpy(buffer.data(), text_.data() + at_, *got);
+    at_ += *got;
+    taken_ += *got;
+    return ReadStatus::kBytes;
   }
 
  private:
-  void Load(const std::string& text) {
-    buffer_ = text;
-    taken_ += text.size();
-    setg(buffer_.data(), buffer_.data(), buffer_.data() + buffer_.size());
-  }
-  std::string buffer_;
   size_t left_;
+  std::string text_;
+  size_t at_ = 0;
   size_t taken_ = 0;
 };
 
 TEST(CaseReaderTest, ALongFileIsReadAsTheRecordsAreAskedFor) {
   LongCsv file(1000000);  // about 80 MB
-  std::istream input(&file);
   CaseError error;
-  auto reader = OpenCaseReader(input, CaseReaderOptions{}, &error);
+  auto reader = OpenCaseReader(file, CaseReaderOptions{}, &error);
   ASSERT_NE(reader, nullptr) << error.message;
   CaseRecord record;
   for (int i = 0; i < 2000; ++i) ASSERT_EQ(reader->Next(&record, &error), CaseReader::Status::kRecord);

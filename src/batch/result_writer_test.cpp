@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "fake_file_system.h"
+
 namespace orifice {
 namespace {
 
@@ -106,6 +108,48 @@ TEST(ResultWriterTest, RowsOverManyBlocksArriveWhole) {
     results.push_back(r);
   }
   EXPECT_EQ(CsvRows(results), expected);
+}
+
+// The bytes of `results` written by a writer of `format` to `sink`.
+void WriteAll(ResultFormat format, const std::vector<CaseResult>& results, ByteSink* sink) {
+  std::unique_ptr<ResultWriter> writer = NewResultWriter(format, CsvEncoding::kUtf8WithBom, sink);
+  writer->Begin();
+  for (const CaseResult& r : results) writer->Write(r);
+  writer->End();
+}
+
+// The blocks a writer holds back reach an output file whole by End: the file put in place
+// holds every byte. A write that fails in any block (the first, one on a block's edge, the
+// last) fails the file, whose name keeps what it held.
+TEST(ResultWriterTest, AnOutputFileGetsEveryBlockOrKeepsItsOldBytes) {
+  std::vector<CaseResult> results;
+  for (size_t i = 0; i < 1000; ++i) {
+    CaseResult r = SizedResult();
+    r.line = i + 2;
+    r.record.tag = std::string(i % 97, 'x');
+    results.push_back(r);
+  }
+  for (ResultFormat format : {ResultFormat::kCsv, ResultFormat::kJson, ResultFormat::kJsonLines}) {
+    MemorySink expected;
+    WriteAll(format, results, &expected);
+    const size_t size = expected.bytes.size();
+    ASSERT_GT(size, 3u * 65536);
+    for (std::optional<size_t> fails_at : std::vector<std::optional<size_t>>{
+             std::nullopt, 0, 65535, 65536, 65537, size / 2, size - 1}) {
+      FakeFileSystem files;
+      files.files["results"] = "EARLIER";
+      files.faults["results"].write_fails_at = fails_at;
+      std::string error;
+      std::unique_ptr<OutputFile> file = files.CreateOutput("results", &error);
+      ASSERT_NE(file, nullptr) << error;
+      WriteAll(format, results, file.get());
+      const bool written = file->Finish(&error) && file->Commit(&error);
+      file.reset();
+      EXPECT_EQ(written, !fails_at) << error;
+      EXPECT_EQ(files.Contents("results"), fails_at ? "EARLIER" : expected.bytes);
+      EXPECT_EQ(files.Paths(), std::vector<std::string>{"results"});
+    }
+  }
 }
 
 // Plain ASCII texts are written as they are; every other text is as the JSON library dumps it.

@@ -1,5 +1,5 @@
 // Bytes through file descriptors, the same on a POSIX system and on Windows (whose C runtime
-// has descriptors too): what PosixEnv, WindowsEnv and OutputFile share.
+// has descriptors too): what PosixEnv, WindowsEnv and the system files share.
 #pragma once
 
 #include <functional>

@@ -1,55 +1,46 @@
-// Output files of the front ends that write files: standard output, and a named file that is
-// written beside itself and renamed over its name only when complete, so that a failed or
-// interrupted run never leaves half a file in its place.
+// An output of a front end: a named file, or a stream (standard output). Its bytes are taken
+// as they come; the file is completed in two steps, so that several outputs of one run can
+// all be completed before any of them is put in place:
+//
+//   Finish   writes out every byte, syncs a named file to its disk and closes it: every step
+//            checked, and any write that failed before reported here;
+//   Commit   puts a finished named file in place: the bytes were written to a temporary file
+//            beside the name, which is now renamed over it. Nothing for a stream.
+//
+// Until Commit the name holds what it held before. An output destroyed uncommitted (a failed
+// or abandoned run) removes its temporary file, so that nothing of it is left.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <string_view>
 
 #include "platform/byte_sink.h"
 
 namespace orifice {
 
-// A buffered sink on a file descriptor. A write that fails (a full disk, a closed pipe) is
-// remembered: later bytes are dropped and Finish reports it.
+// Append (of ByteSink) takes the bytes. A write that fails (a full disk, a closed pipe) is
+// kept: later bytes are dropped, WriteError() says why, and Finish fails.
 class OutputFile : public ByteSink {
  public:
-  // Standard output (descriptor 1, not closed at the end), named "standard output" in
-  // messages (name()).
-  static std::unique_ptr<OutputFile> StandardOutput();
-  // `path` itself is not touched until Commit: the bytes go to a new file beside it (same
-  // folder, a hidden name made from `path`). Null, with *error ("PATH: why"), when it cannot
-  // be created.
-  static std::unique_ptr<OutputFile> Create(const std::string& path, std::string* error);
-  // Removes the temporary file of a file that was not committed.
-  ~OutputFile() override;
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
+  // Every kind removes the temporary file of an output that was not committed (and closes
+  // one that was not finished).
+  ~OutputFile() override = default;
 
-  void Append(std::string_view bytes) override;
+  // Empty while every write has gone through; else the reason the first failed one gave
+  // ("No space left on device"), without the name.
+  virtual std::string WriteError() const = 0;
 
-  // Writes out what is buffered and, for a named file, closes it and renames it over `path`.
-  // False, with *error, when any write failed or the rename did not happen; the named path is
-  // then as it was before the run.
-  bool Commit(std::string* error);
+  // Writes out what is held, syncs a named file and closes it. False, with *error (the
+  // reason, without the name), when this or any earlier write failed, or the sync or the
+  // close did. Once; no bytes may be appended after it.
+  virtual bool Finish(std::string* error) = 0;
 
-  const std::string& name() const { return name_; }
+  // After a Finish that succeeded: renames a named file over its name (nothing for a
+  // stream). False, with *error (the reason, without the name), when that fails or the
+  // output was not finished; the name then holds what it held before. Once.
+  virtual bool Commit(std::string* error) = 0;
 
- private:
-  OutputFile(int fd, std::string name, std::string temp_path, bool owns_fd);
-  void Flush();
-
-  int fd_;
-  std::string name_;       // the path the user named, or "standard output"
-  std::string temp_path_;  // empty for standard output
-  bool owns_fd_;
-  bool committed_ = false;
-  int error_number_ = 0;   // the first failed write's errno
-  // Room for twice the bytes that are written out at once: fewer are ever kept between
-  // calls, so that any smaller piece fits without a check.
-  std::unique_ptr<char[]> buffer_;
-  size_t buffered_ = 0;
+  // The name the output was created for ("results.csv"), or "standard output".
+  virtual const std::string& name() const = 0;
 };
 
 }  // namespace orifice

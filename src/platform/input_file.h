@@ -1,0 +1,30 @@
+// A file read from its start to its end, piece by piece (a case file, a printer file, standard
+// input). Nothing is read ahead, so a file of any size reads in flat memory, and a failure is
+// a value the caller sees, never an exception.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace orifice {
+
+enum class ReadStatus { kBytes, kEnd, kError };
+
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+
+  // Reads the next bytes into `buffer`, at most its size (which must not be 0): kBytes with
+  // *got bytes (at least one; a pipe or a terminal may give fewer than asked before its end),
+  // kEnd when no byte is left, kError with *error (the reason, as "Input/output error",
+  // without the name) when the file cannot be read. After kEnd or kError every call gives
+  // the same again.
+  virtual ReadStatus Read(std::span<char> buffer, size_t* got, std::string* error) = 0;
+};
+
+// Appends the rest of `file` to *bytes. False, with *error (the reason), when it cannot be
+// read to its end; the bytes read before are in *bytes then.
+bool ReadToEnd(InputFile& file, std::string* bytes, std::string* error);
+
+}  // namespace orifice

@@ -1,0 +1,70 @@
+// An in-memory file system for tests: files as bytes under their paths, standard input and
+// output, and faults injected by path. Its outputs keep the rules of the system's: the bytes
+// go to a temporary file beside the name (in `files` while it is written, as on a disk),
+// which Commit renames over the name; an output destroyed uncommitted removes it. So a test
+// sees what a run leaves behind: the old file intact, no temporary file.
+//
+// The reasons it gives are fixed texts, the same on every system.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace orifice {
+
+class FakeFileSystem : public FileSystem {
+ public:
+  // What goes wrong for one path: the name given to OpenInput or CreateOutput, or
+  // kStandardInput, kStandardOutput.
+  struct Faults {
+    // Reading gives this many bytes of the file, then fails (kIoError).
+    std::optional<size_t> read_fails_at = std::nullopt;
+    // The output cannot be created (kDenied).
+    bool create_fails = false;
+    // The output takes this many bytes; the write that would take the next fails
+    // (kNoSpace), and every one after it.
+    std::optional<size_t> write_fails_at = std::nullopt;
+    bool sync_fails = false;    // kIoError
+    bool close_fails = false;   // kIoError
+    bool rename_fails = false;  // kDenied
+  };
+
+  static constexpr char kStandardInput[] = "standard input";
+  static constexpr char kStandardOutput[] = "standard output";
+  static constexpr char kNoFile[] = "No such file or directory";
+  static constexpr char kNoSpace[] = "No space left on device";
+  static constexpr char kIoError[] = "Input/output error";
+  static constexpr char kDenied[] = "Permission denied";
+
+  // --- the state, for a test to set up and to look at
+  std::map<std::string, std::string> files;  // path -> bytes; temporary files too
+  std::map<std::string, Faults> faults;      // by path
+  std::string standard_input;
+  std::string standard_output;  // every byte written to it
+  // The most bytes one read gives (a pipe gives what it holds); none: as many as asked.
+  std::optional<size_t> read_piece_bytes;
+  // Uses against the contract of an output (bytes after Finish, Commit before a Finish that
+  // succeeded, a second Finish or Commit), as "NAME: what": a test expects none.
+  std::vector<std::string> misuses;
+
+  // The path of every file, temporary ones included, in order.
+  std::vector<std::string> Paths() const;
+  // The bytes of `path`, or "(no file)".
+  std::string Contents(const std::string& path) const;
+
+  std::unique_ptr<InputFile> OpenInput(const std::string& path, std::string* error) override;
+  std::unique_ptr<InputFile> StandardInput() override;
+  std::unique_ptr<OutputFile> CreateOutput(const std::string& path, std::string* error) override;
+  std::unique_ptr<OutputFile> StandardOutput() override;
+  bool SameFile(const std::string& a, const std::string& b) override;
+
+ private:
+  Faults FaultsOf(const std::string& path) const;
+};
+
+}  // namespace orifice
