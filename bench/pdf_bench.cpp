@@ -15,6 +15,7 @@
 #include "pdf/pdf_writer.h"
 #include "records/printed_lines.h"
 #include "platform/byte_sink.h"
+#include "platform/posix_file_system.h"
 #include "report/sheet_page.h"
 #include "sample_case.h"
 #include "sizing/calculate_case.h"
@@ -53,9 +54,10 @@ void WritePages(benchmark::State& state, bool blocks) {
                                                  ".pdf")).string();
   int64_t pages = state.range(0);
   uintmax_t bytes = 0;
+  std::unique_ptr<FileSystem> files = NewPosixFileSystem();
   for (auto _ : state) {
     std::string error;
-    std::unique_ptr<PdfWriter> writer = PdfWriter::Create(path, &error);
+    std::unique_ptr<PdfWriter> writer = PdfWriter::Create(*files, path, &error);
     if (writer == nullptr) {
       state.SkipWithError(error.c_str());
       return;
@@ -82,7 +84,7 @@ void WritePages(benchmark::State& state, bool blocks) {
         return;
       }
     }
-    if (!writer->Finish(&error)) {
+    if (!writer->Finish(&error) || !writer->Commit(&error)) {
       state.SkipWithError(error.c_str());
       return;
     }

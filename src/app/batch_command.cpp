@@ -177,7 +177,7 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
   std::unique_ptr<BatchPdf> sheets_pdf;
   if (!pdf.empty()) {
     std::string error;
-    sheets_pdf = BatchPdf::Create(pdf, title, &error);
+    sheets_pdf = BatchPdf::Create(files, pdf, title, &error);
     if (!sheets_pdf) {
       errors.Append("orifice batch: " + error + "\n");
       return kBatchMisuse;

@@ -22,9 +22,9 @@ std::string Today() {
 
 }  // namespace
 
-std::unique_ptr<BatchPdf> BatchPdf::Create(const std::string& path, TitleBlock defaults,
-                                           std::string* error) {
-  std::unique_ptr<PdfWriter> writer = PdfWriter::Create(path, error);
+std::unique_ptr<BatchPdf> BatchPdf::Create(FileSystem& files, const std::string& path,
+                                           TitleBlock defaults, std::string* error) {
+  std::unique_ptr<PdfWriter> writer = PdfWriter::Create(files, path, error);
   if (!writer) {
     *error = path + ": " + *error;
     return nullptr;
@@ -49,6 +49,14 @@ bool BatchPdf::Add(const CaseResult& result, std::string* error) {
 
 bool BatchPdf::Finish(std::string* error) {
   if (!writer_->Finish(error)) {
+    *error = path_ + ": " + *error;
+    return false;
+  }
+  return true;
+}
+
+bool BatchPdf::Commit(std::string* error) {
+  if (!writer_->Commit(error)) {
     *error = path_ + ": " + *error;
     return false;
   }

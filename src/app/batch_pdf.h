@@ -14,14 +14,16 @@ namespace orifice {
 
 class BatchPdf : public SizedCaseOutput {
  public:
-  // Starts the PDF for `path`; `defaults` fills the boxes a case file does not (its date, when
-  // empty too, is today's). Null with *error when the font is missing or the file cannot be
-  // made ("PATH: why"); nothing is left behind then.
-  static std::unique_ptr<BatchPdf> Create(const std::string& path, TitleBlock defaults,
-                                          std::string* error);
+  // Starts the PDF for `path`, an output of `files` (which must outlive it); `defaults` fills
+  // the boxes a case file does not (its date, when empty too, is today's). Null with *error
+  // when the font is missing or the file cannot be made ("PATH: why"); nothing is left behind
+  // then.
+  static std::unique_ptr<BatchPdf> Create(FileSystem& files, const std::string& path,
+                                          TitleBlock defaults, std::string* error);
 
   bool Add(const CaseResult& result, std::string* error) override;
   bool Finish(std::string* error) override;
+  bool Commit(std::string* error) override;
 
  private:
   BatchPdf(std::string path, std::unique_ptr<PdfWriter> writer, TitleBlock defaults)

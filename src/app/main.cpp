@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   }
   if (!arguments.empty() && arguments[0] == "pdf") {
 #if ORIFICE_PDF
-    return orifice::RunPdfCommand(std::span(arguments).subspan(1));
+    return orifice::RunPdfCommand(std::span(arguments).subspan(1), *SystemFiles());
 #else
     return Print(stderr,
                  "orifice pdf: this build makes no PDF sheets (cairo and pango are not part of "

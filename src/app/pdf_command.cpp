@@ -1,9 +1,6 @@
 #include "app/pdf_command.h"
 
-#include <errno.h>
 #include <stdio.h>
-#include <string.h>
-#include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
 #include <memory>
@@ -33,27 +30,11 @@ int Fail(const std::string& name, const std::string& message) {
   return 1;
 }
 
-// The whole of `path`; false with *error (strerror) when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {
-  FILE* file = fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    *error = strerror(errno);
-    return false;
-  }
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) bytes->append(buffer, n);
-  bool failed = ferror(file) != 0;
-  int read_errno = errno;
-  fclose(file);
-  if (failed) *error = strerror(read_errno);
-  return !failed;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+// The whole of `path`; false with *error (the reason) when it cannot be read.
+bool ReadWholeFile(FileSystem& files, const std::string& path, std::string* bytes,
+                   std::string* error) {
+  std::unique_ptr<InputFile> file = files.OpenInput(path, error);
+  return file != nullptr && ReadToEnd(*file, bytes, error);
 }
 
 // The document's title: the TAG numbers of its sheets, or the printer file's name when no
@@ -71,7 +52,7 @@ std::string DocumentTitle(const PrinterFile& file, const std::string& input) {
 
 }  // namespace
 
-int RunPdfCommand(std::span<const std::string_view> arguments) {
+int RunPdfCommand(std::span<const std::string_view> arguments, FileSystem& files) {
   CLI::App app{std::string(kDescription), "orifice pdf"};
   std::string input = "PRN";
   std::string output;
@@ -108,16 +89,16 @@ int RunPdfCommand(std::span<const std::string_view> arguments) {
     return Fail("", "the C library cannot convert between CP932 and UTF-8");
   }
   std::string bytes, error;
-  if (!ReadWholeFile(input, &bytes, &error)) return Fail(input, error);
+  if (!ReadWholeFile(files, input, &bytes, &error)) return Fail(input, error);
   PrinterFile file;
   PrinterEncoding wanted = encoding == "sjis"    ? PrinterEncoding::kShiftJis
                            : encoding == "utf-8" ? PrinterEncoding::kUtf8
                                                  : PrinterEncoding::kDetect;
   if (!ReadPrinterFile(bytes, wanted, &file, &error)) return Fail(input, error);
-  if (SameFile(input, output)) return Fail(output, "is the printer file itself");
+  if (files.SameFile(input, output)) return Fail(output, "is the printer file itself");
 
   if (!CheckSheetFontInstalled(&error)) return Fail("", error);
-  std::unique_ptr<PdfWriter> writer = PdfWriter::Create(output, &error);
+  std::unique_ptr<PdfWriter> writer = PdfWriter::Create(files, output, &error);
   if (writer == nullptr) return Fail(output, error);
   writer->SetTitle(DocumentTitle(file, input));
   for (size_t i = 0; i < file.pages.size(); ++i) {
@@ -127,7 +108,7 @@ int RunPdfCommand(std::span<const std::string_view> arguments) {
       return Fail(output, "page " + std::to_string(i + 1) + ": " + error);
     }
   }
-  if (!writer->Finish(&error)) return Fail(output, error);
+  if (!writer->Finish(&error) || !writer->Commit(&error)) return Fail(output, error);
   return 0;
 }
 

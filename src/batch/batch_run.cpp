@@ -129,7 +129,7 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
   // written out in full is a failed run, and its name keeps what it held before.
   if (!Complete(*results, errors)) written = false;
   if (sheets && !Complete(sheets->End(), errors)) written = false;
-  if (extra && !extra->Finish(&error)) {
+  if (extra && !(extra->Finish(&error) && extra->Commit(&error))) {
     Report(errors, "orifice batch: " + error);
     written = false;
   }

@@ -39,9 +39,12 @@ class SizedCaseOutput {
   // Takes one sized (ok) result. False with *error when it cannot: the run goes on without
   // this output and fails in the end.
   virtual bool Add(const CaseResult& result, std::string* error) = 0;
-  // After the last case: completes the output (renames its file into place). False with
-  // *error when it cannot; the run then fails.
+  // After the last case: completes the output and writes it out in full (OutputFile::Finish).
+  // False with *error ("NAME: why") when it cannot; the run then fails.
   virtual bool Finish(std::string* error) = 0;
+  // After a Finish that succeeded: puts the output in place (OutputFile::Commit). False with
+  // *error ("NAME: why") when it cannot; the run then fails.
+  virtual bool Commit(std::string* error) = 0;
 };
 
 // Runs the batch on the files of `files`: the case file (standard input for "-"), the results

@@ -1,15 +1,8 @@
 #include "pdf/pdf_writer.h"
 
 #include <cairo-pdf.h>
-#include <errno.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <utility>
-#include <vector>
 
 #include "pdf/page_check.h"
 #include "pdf/page_drawing.h"
@@ -20,43 +13,39 @@ struct PdfWriter::State {
   ~State() {
     if (cr != nullptr) cairo_destroy(cr);
     if (surface != nullptr) cairo_surface_destroy(surface);  // finishes into the file
-    if (file != nullptr) fclose(file);
-    if (!renamed && !temp_path.empty()) unlink(temp_path.c_str());
+    file.reset();  // an output not committed removes its temporary file
     delete drawer;
     if (font_map != nullptr) g_object_unref(font_map);
   }
 
-  // cairo's output, to the temporary file; the first failure is kept for Finish to report.
+  // cairo's output, to the file. Once a write has failed cairo is told so, and stops.
   static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
-    State* state = static_cast<State*>(closure);
-    if (state->write_errno != 0) return CAIRO_STATUS_WRITE_ERROR;
-    if (fwrite(data, 1, length, state->file) != length) {
-      state->write_errno = errno != 0 ? errno : EIO;
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-    return CAIRO_STATUS_SUCCESS;
+    OutputFile& file = *static_cast<State*>(closure)->file;
+    if (!file.WriteError().empty()) return CAIRO_STATUS_WRITE_ERROR;
+    file.Append(std::string_view(reinterpret_cast<const char*>(data), length));
+    return file.WriteError().empty() ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
   }
 
   // The reason cairo stopped, with the file's own when a write failed.
   std::string CairoError(cairo_status_t status) const {
-    if (status == CAIRO_STATUS_WRITE_ERROR && write_errno != 0) {
-      return std::string("cannot write the file: ") + strerror(write_errno);
+    std::string write_error = file->WriteError();
+    if (status == CAIRO_STATUS_WRITE_ERROR && !write_error.empty()) {
+      return "cannot write the file: " + write_error;
     }
     return std::string("cairo: ") + cairo_status_to_string(status);
   }
 
-  std::string path;
-  std::string temp_path;
-  FILE* file = nullptr;
-  int write_errno = 0;
+  std::unique_ptr<OutputFile> file;
   PangoFontMap* font_map = nullptr;
   PageDrawer* drawer = nullptr;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   std::string title;
   int pages = 0;
-  bool broken = false;   // cairo failed: no more pages
-  bool renamed = false;  // the file is the path's now
+  bool broken = false;     // cairo failed: no more pages
+  bool finished = false;   // Finish was called: no more pages
+  bool complete = false;   // finished, and the file written out in full
+  bool committed = false;  // the file is the path's now
 };
 
 namespace {
@@ -80,9 +69,9 @@ bool CheckSheetFontInstalled(std::string* error) {
 PdfWriter::PdfWriter(std::unique_ptr<State> state) : state_(std::move(state)) {}
 PdfWriter::~PdfWriter() = default;
 
-std::unique_ptr<PdfWriter> PdfWriter::Create(const std::string& path, std::string* error) {
+std::unique_ptr<PdfWriter> PdfWriter::Create(FileSystem& files, const std::string& path,
+                                             std::string* error) {
   auto state = std::make_unique<State>();
-  state->path = path;
   state->font_map = pango_cairo_font_map_new();
   if (!CheckSheetFont(state->font_map, error)) return nullptr;
   auto [folder, name] = SplitPath(path);
@@ -90,21 +79,10 @@ std::unique_ptr<PdfWriter> PdfWriter::Create(const std::string& path, std::strin
     *error = "names a folder, not a file";
     return nullptr;
   }
-  // Hidden, and in the same folder, so that the rename is atomic and a crash leaves no file
-  // that looks like the one asked for.
-  std::string temp = folder + "/." + name + ".XXXXXX";
-  std::vector<char> buffer(temp.begin(), temp.end());
-  buffer.push_back('\0');
-  int fd = mkostemp(buffer.data(), O_CLOEXEC);
-  if (fd < 0) {
-    *error = "cannot create a file in " + folder + ": " + strerror(errno);
-    return nullptr;
-  }
-  state->temp_path = buffer.data();
-  state->file = fdopen(fd, "wb");
+  std::string why;
+  state->file = files.CreateOutput(path, &why);
   if (state->file == nullptr) {
-    *error = std::string("cannot write the file: ") + strerror(errno);
-    close(fd);
+    *error = "cannot create a file in " + folder + ": " + why;
     return nullptr;
   }
   state->drawer = new PageDrawer(state->font_map);
@@ -124,7 +102,7 @@ int PdfWriter::pages() const { return state_->pages; }
 
 bool PdfWriter::AddPage(const PageContent& page, std::string* error) {
   State& s = *state_;
-  if (s.broken || s.renamed) {
+  if (s.broken || s.finished) {
     *error = "the document cannot take more pages";
     return false;
   }
@@ -145,8 +123,8 @@ bool PdfWriter::AddPage(const PageContent& page, std::string* error) {
 
 bool PdfWriter::Finish(std::string* error) {
   State& s = *state_;
-  if (s.renamed || s.broken) {
-    *error = s.renamed ? "the document is finished already" : "the document failed before";
+  if (s.finished || s.broken) {
+    *error = s.finished ? "the document is finished already" : "the document failed before";
     return false;
   }
   if (s.pages == 0) {
@@ -164,28 +142,33 @@ bool PdfWriter::Finish(std::string* error) {
   cairo_status_t status = cairo_surface_status(s.surface);
   cairo_surface_destroy(s.surface);
   s.surface = nullptr;
-  s.broken = true;  // whatever follows, the document is done
+  s.finished = true;  // whatever follows, the document is done
   if (status != CAIRO_STATUS_SUCCESS) {
     *error = s.CairoError(status);
     return false;
   }
-  FILE* file = std::exchange(s.file, nullptr);
-  bool flushed = fflush(file) == 0 && fsync(fileno(file)) == 0;
-  int flush_errno = errno;
-  // mkstemp makes the file for its owner only; a document is as readable as any new file.
-  mode_t mask = umask(0);
-  umask(mask);
-  bool moded = fchmod(fileno(file), 0666 & ~mask) == 0;
-  bool closed = fclose(file) == 0;
-  if (!flushed || !closed) {
-    *error = std::string("cannot write the file: ") + strerror(flushed ? errno : flush_errno);
+  // The file's own verdict too: a write that failed unseen by cairo still fails here.
+  std::string why;
+  if (!s.file->Finish(&why)) {
+    *error = "cannot write the file: " + why;
     return false;
   }
-  if (!moded || rename(s.temp_path.c_str(), s.path.c_str()) != 0) {
-    *error = std::string("cannot put the file in place: ") + strerror(errno);
+  s.complete = true;
+  return true;
+}
+
+bool PdfWriter::Commit(std::string* error) {
+  State& s = *state_;
+  if (!s.complete || s.committed) {
+    *error = s.committed ? "the document is in place already" : "the document is not finished";
     return false;
   }
-  s.renamed = true;
+  std::string why;
+  if (!s.file->Commit(&why)) {
+    *error = "cannot put the file in place: " + why;
+    return false;
+  }
+  s.committed = true;
   return true;
 }
 

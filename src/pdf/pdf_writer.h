@@ -2,16 +2,17 @@
 // given. Pages are drawn and sent to the file as they come, so a run of thousands of cases
 // holds one page at a time (and the font subsets, which grow with the characters used only).
 //
-// The file appears only when it is complete: the pages go to a temporary file beside it,
-// which Finish renames to the path. Every failure (the temporary file cannot be made or
-// written, cairo fails, the font is missing, a page cannot be drawn) leaves the named file as
-// it was and removes the temporary one.
+// The document is written to an output file of the file system (platform/output_file.h): the
+// file appears only when it is complete, Finish writing it out and Commit renaming it to the
+// path. Every failure (the file cannot be made or written, cairo fails, the font is missing, a
+// page cannot be drawn) leaves the named file as it was and removes the temporary one.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "records/page_content.h"
 #include "report/program_version.h"
 
@@ -29,13 +30,15 @@ bool CheckSheetFontInstalled(std::string* error);
 
 class PdfWriter {
  public:
-  // Starts a document for `path` (UTF-8 title for its metadata; the creator is
-  // kPdfCreator). Null with *error when the font cannot be had (fontconfig gives another
-  // family for IPAGothic, or none) or the temporary file cannot be created; nothing is
-  // left behind then.
-  static std::unique_ptr<PdfWriter> Create(const std::string& path, std::string* error);
+  // Starts a document for `path`, an output of `files` (which must outlive the writer); the
+  // creator in its metadata is kPdfCreator. Null with *error when the font cannot be had
+  // (fontconfig gives another family for IPAGothic, or none), `path` names a folder or the
+  // output cannot be created ("cannot create a file in FOLDER: why"); nothing is left
+  // behind then.
+  static std::unique_ptr<PdfWriter> Create(FileSystem& files, const std::string& path,
+                                           std::string* error);
 
-  // Abandons an unfinished document: the temporary file is removed.
+  // Abandons a document not committed: the temporary file is removed.
   ~PdfWriter();
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;
@@ -50,9 +53,15 @@ class PdfWriter {
   // document cannot go on, after a page refused it can.
   bool AddPage(const PageContent& page, std::string* error);
 
-  // Completes the file and renames it to the path. False with *error when anything fails,
-  // the path then untouched. A document without pages is an error too. Call once.
+  // Completes the document and writes the file out in full (synced and closed). False with
+  // *error when anything fails: cairo, or the file ("cannot write the file: why", a write
+  // that failed on the way included); the path is then untouched. A document without pages
+  // is an error too. Once.
   bool Finish(std::string* error);
+
+  // After a Finish that succeeded: renames the file to the path. False with *error ("cannot
+  // put the file in place: why") when it cannot; the path is then as it was. Once.
+  bool Commit(std::string* error);
 
   // The pages added so far.
   int pages() const;

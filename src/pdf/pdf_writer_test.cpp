@@ -1,50 +1,37 @@
 #include "pdf/pdf_writer.h"
 
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "fake_file_system.h"
 #include "records/printed_lines.h"
 #include "sample_case.h"
 
 namespace orifice {
 namespace {
 
-namespace fs = std::filesystem;
-
+// The writer on an in-memory file system, "out/sheets.pdf" its file.
 class PdfWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "orifice-pdf-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    path_ = (folder_ / "sheets.pdf").string();
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override { EXPECT_EQ(files_.misuses, std::vector<std::string>{}); }
 
-  std::vector<std::string> FolderEntries() const {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
-      names.push_back(entry.path().filename().string());
+  std::unique_ptr<PdfWriter> Create() {
+    std::string error;
+    std::unique_ptr<PdfWriter> writer = PdfWriter::Create(files_, kPath, &error);
+    EXPECT_NE(writer, nullptr) << error;
+    return writer;
+  }
+  // A document of `pages` pages written to the end: true when it is in place.
+  bool WriteDocument(int pages, std::string* error) {
+    std::unique_ptr<PdfWriter> writer = PdfWriter::Create(files_, kPath, error);
+    if (writer == nullptr) return false;
+    for (int i = 0; i < pages; ++i) {
+      if (!writer->AddPage(Page(i % 2 == 0 ? kCornerTaps : kFlangeTaps), error)) return false;
     }
-    return names;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    return writer->Finish(error) && writer->Commit(error);
   }
 
   static PageContent Page(TapType ITAP) {
@@ -67,8 +54,8 @@ class PdfWriterTest : public ::testing::Test {
     return page;
   }
 
-  fs::path folder_;
-  std::string path_;
+  static constexpr char kPath[] = "out/sheets.pdf";
+  FakeFileSystem files_;
 };
 
 // The page objects: "/Type /Page" not followed by the "s" of the page tree. (A plain search:
@@ -85,56 +72,60 @@ int PageObjects(const std::string& pdf) {
 
 TEST_F(PdfWriterTest, WritesOnePagePerSheetAndOnlyTheNamedFile) {
   std::string error;
-  std::unique_ptr<PdfWriter> writer = PdfWriter::Create(path_, &error);
-  ASSERT_NE(writer, nullptr) << error;
+  std::unique_ptr<PdfWriter> writer = Create();
+  ASSERT_NE(writer, nullptr);
   ASSERT_TRUE(writer->AddPage(Page(kCornerTaps), &error)) << error;
   ASSERT_TRUE(writer->AddPage(PageWithEveryBlock(), &error)) << error;
   ASSERT_TRUE(writer->AddPage(Page(kVenaContractaTaps), &error)) << error;
   EXPECT_EQ(writer->pages(), 3);
-  EXPECT_FALSE(fs::exists(path_)) << "the file appears only when complete";
+  ASSERT_EQ(files_.Paths().size(), 1u);
+  EXPECT_TRUE(files_.Paths()[0].starts_with("out/.sheets.pdf.tmp-")) << "a temporary file beside it";
   writer->SetTitle("FT-1, FT-2");
   ASSERT_TRUE(writer->Finish(&error)) << error;
+  EXPECT_EQ(files_.Contents(kPath), "(no file)") << "the file appears only when committed";
+  ASSERT_TRUE(writer->Commit(&error)) << error;
 
-  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"sheets.pdf"});
-  std::string pdf = Read(path_);
+  EXPECT_EQ(files_.Paths(), std::vector<std::string>{kPath});
+  std::string pdf = files_.Contents(kPath);
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
   EXPECT_EQ(PageObjects(pdf), 3);
-  mode_t mask = umask(0);
-  umask(mask);
-  EXPECT_EQ(fs::status(path_).permissions(), static_cast<fs::perms>(0666 & ~mask));
   EXPECT_FALSE(writer->Finish(&error));
+  EXPECT_FALSE(writer->AddPage(Page(kCornerTaps), &error));
 }
 
 TEST_F(PdfWriterTest, ReplacesAnOldFileOnlyWhenDone) {
-  Write(path_, "old");
+  files_.files[kPath] = "old";
   std::string error;
   {
-    std::unique_ptr<PdfWriter> abandoned = PdfWriter::Create(path_, &error);
-    ASSERT_NE(abandoned, nullptr) << error;
+    std::unique_ptr<PdfWriter> abandoned = Create();
     ASSERT_TRUE(abandoned->AddPage(Page(kFlangeTaps), &error)) << error;
   }
-  EXPECT_EQ(Read(path_), "old");
-  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"sheets.pdf"}) << "no temporary file left";
+  EXPECT_EQ(files_.Paths(), std::vector<std::string>{kPath}) << "no temporary file left";
+  EXPECT_EQ(files_.Contents(kPath), "old");
+  {
+    std::unique_ptr<PdfWriter> finished = Create();
+    ASSERT_TRUE(finished->AddPage(Page(kFlangeTaps), &error)) << error;
+    ASSERT_TRUE(finished->Finish(&error)) << error;
+  }
+  EXPECT_EQ(files_.Paths(), std::vector<std::string>{kPath}) << "finished, never committed";
+  EXPECT_EQ(files_.Contents(kPath), "old");
 
-  std::unique_ptr<PdfWriter> empty = PdfWriter::Create(path_, &error);
-  ASSERT_NE(empty, nullptr) << error;
+  std::unique_ptr<PdfWriter> empty = Create();
   EXPECT_FALSE(empty->Finish(&error));
   EXPECT_EQ(error, "no pages to write");
+  EXPECT_FALSE(empty->Commit(&error));
   empty.reset();
-  EXPECT_EQ(Read(path_), "old");
+  EXPECT_EQ(files_.Contents(kPath), "old");
 
-  std::unique_ptr<PdfWriter> writer = PdfWriter::Create(path_, &error);
-  ASSERT_TRUE(writer->AddPage(Page(kFlangeTaps), &error)) << error;
-  ASSERT_TRUE(writer->Finish(&error)) << error;
-  EXPECT_EQ(Read(path_).substr(0, 5), "%PDF-");
-  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"sheets.pdf"});
+  ASSERT_TRUE(WriteDocument(1, &error)) << error;
+  EXPECT_EQ(files_.Contents(kPath).substr(0, 5), "%PDF-");
+  EXPECT_EQ(files_.Paths(), std::vector<std::string>{kPath});
 }
 
 TEST_F(PdfWriterTest, APageRefusedLeavesTheDocumentGoingOn) {
   std::string error;
-  std::unique_ptr<PdfWriter> writer = PdfWriter::Create(path_, &error);
-  ASSERT_NE(writer, nullptr) << error;
+  std::unique_ptr<PdfWriter> writer = Create();
   PageContent bad_date = Page(kCornerTaps);
   bad_date.title_block.date = "20/12/2026";
   EXPECT_FALSE(writer->AddPage(bad_date, &error));
@@ -145,59 +136,83 @@ TEST_F(PdfWriterTest, APageRefusedLeavesTheDocumentGoingOn) {
   EXPECT_NE(error.find("do not fit the page"), std::string::npos) << error;
   ASSERT_TRUE(writer->AddPage(Page(kCornerTaps), &error)) << error;
   ASSERT_TRUE(writer->Finish(&error)) << error;
-  EXPECT_EQ(PageObjects(Read(path_)), 1);
+  ASSERT_TRUE(writer->Commit(&error)) << error;
+  EXPECT_EQ(PageObjects(files_.Contents(kPath)), 1);
 }
 
 TEST_F(PdfWriterTest, AFolderThatCannotTakeTheFile) {
   std::string error;
-  std::string missing = (folder_ / "no-such-folder" / "sheets.pdf").string();
-  EXPECT_EQ(PdfWriter::Create(missing, &error), nullptr);
-  EXPECT_EQ(error, "cannot create a file in " + (folder_ / "no-such-folder").string() +
-                       ": No such file or directory");
-  EXPECT_EQ(PdfWriter::Create(folder_.string() + "/", &error), nullptr);
+  files_.faults[kPath].create_fails = true;
+  EXPECT_EQ(PdfWriter::Create(files_, kPath, &error), nullptr);
+  EXPECT_EQ(error, "cannot create a file in out: Permission denied");
+  files_.faults["sheets.pdf"].create_fails = true;
+  EXPECT_EQ(PdfWriter::Create(files_, "sheets.pdf", &error), nullptr);
+  EXPECT_EQ(error, "cannot create a file in .: Permission denied");
+  EXPECT_EQ(PdfWriter::Create(files_, "out/", &error), nullptr);
   EXPECT_EQ(error, "names a folder, not a file");
-  EXPECT_TRUE(FolderEntries().empty());
+  EXPECT_TRUE(files_.Paths().empty());
 }
 
-TEST_F(PdfWriterTest, AFileThatCannotBeRenamedIntoPlace) {
-  // The path is a folder: the pages are written, the rename fails, nothing is left.
-  fs::create_directory(path_);
-  Write(path_ + "/inside", "x");
-  std::string error;
-  std::unique_ptr<PdfWriter> writer = PdfWriter::Create(path_, &error);
-  ASSERT_NE(writer, nullptr) << error;
-  ASSERT_TRUE(writer->AddPage(Page(kCornerTaps), &error)) << error;
-  EXPECT_FALSE(writer->Finish(&error));
-  EXPECT_NE(error.find("cannot put the file in place: "), std::string::npos) << error;
-  writer.reset();
-  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"sheets.pdf"});
-  EXPECT_TRUE(fs::is_directory(path_));
-}
-
-TEST_F(PdfWriterTest, AFullDiskLeavesTheOldFile) {
-  Write(path_, "old");
-  // Files of this process may not grow beyond 16 kB: a disk that fills up part way.
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limit = saved;
-  limit.rlim_cur = 16384;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  std::string error;
-  bool failed = false;
-  {
-    std::unique_ptr<PdfWriter> writer = PdfWriter::Create(path_, &error);
-    ASSERT_NE(writer, nullptr) << error;
-    for (int i = 0; i < 40 && !failed; ++i) failed = !writer->AddPage(Page(kCornerTaps), &error);
-    if (!failed) failed = !writer->Finish(&error);
-    EXPECT_EQ(error, "cannot write the file: File too large");
-    EXPECT_FALSE(writer->AddPage(Page(kCornerTaps), &error)) << "a broken document goes on";
-    EXPECT_FALSE(writer->Finish(&error));
+// Whatever step of the file fails, the document fails, the old file stays and nothing else
+// is left: never a part of a PDF in its place.
+TEST_F(PdfWriterTest, AFileThatCannotBeWrittenOutLeavesTheOldOne) {
+  struct Case {
+    FakeFileSystem::Faults faults;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{.sync_fails = true}, "cannot write the file: Input/output error"},
+      {{.close_fails = true}, "cannot write the file: Input/output error"},
+      {{.rename_fails = true}, "cannot put the file in place: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    files_.files[kPath] = "old";
+    files_.faults[kPath] = c.faults;
+    std::string error;
+    EXPECT_FALSE(WriteDocument(2, &error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(files_.Paths(), std::vector<std::string>{kPath});
+    EXPECT_EQ(files_.Contents(kPath), "old");
   }
-  setrlimit(RLIMIT_FSIZE, &saved);
+}
+
+// A write that fails anywhere in the document, from its first byte to its last: cairo is
+// told, the document fails (on a page or at the end), and the old file stays.
+TEST_F(PdfWriterTest, AWriteThatFailsAnywhereLeavesTheOldFile) {
+  std::string error;
+  ASSERT_TRUE(WriteDocument(3, &error)) << error;
+  const size_t size = files_.Contents(kPath).size();
+  std::vector<size_t> offsets = {0, 1, 8, size / 2, size - 8, size - 1};
+  for (size_t at = 97; at < size; at += size / 40) offsets.push_back(at);
+  for (size_t at : offsets) {
+    files_.files[kPath] = "old";
+    files_.faults[kPath].write_fails_at = at;
+    EXPECT_FALSE(WriteDocument(3, &error)) << at;
+    EXPECT_EQ(error, "cannot write the file: No space left on device") << at;
+    EXPECT_EQ(files_.Paths(), std::vector<std::string>{kPath}) << at;
+    EXPECT_EQ(files_.Contents(kPath), "old") << at;
+  }
+  // Room for every byte: the same document goes through.
+  files_.faults[kPath].write_fails_at = size;
+  ASSERT_TRUE(WriteDocument(3, &error)) << error;
+  EXPECT_EQ(files_.Contents(kPath).size(), size);
+}
+
+// After a failed write the document takes no more pages and does not finish.
+TEST_F(PdfWriterTest, ABrokenDocumentGoesNoFurther) {
+  files_.faults[kPath].write_fails_at = 100;
+  std::string error;
+  std::unique_ptr<PdfWriter> writer = Create();
+  bool failed = false;
+  for (int i = 0; i < 10 && !failed; ++i) failed = !writer->AddPage(Page(kCornerTaps), &error);
+  if (!failed) failed = !writer->Finish(&error);
   EXPECT_TRUE(failed);
-  EXPECT_EQ(Read(path_), "old");
-  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"sheets.pdf"});
+  EXPECT_EQ(error, "cannot write the file: No space left on device");
+  EXPECT_FALSE(writer->AddPage(Page(kCornerTaps), &error));
+  EXPECT_FALSE(writer->Finish(&error));
+  EXPECT_FALSE(writer->Commit(&error));
+  writer.reset();
+  EXPECT_TRUE(files_.Paths().empty());
 }
 
 }  // namespace
