@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Checks the layering of the sources: one core, several front ends. Each folder of src/ is a
 layer and may include only the layers ALLOWED names for it (the calculation never reaches a
-device, the report never reaches the dialog, the front ends never reach one another), and no
-library file includes a test helper or GoogleTest. Tests (*_test.cpp) may include anything.
+device, the report never reaches the dialog, the front ends never reach one another), no
+library file includes a test helper or GoogleTest, and files are opened in the platform layer
+only (FILE_CALLS: file streams, the C library's and the system's calls that open, create,
+rename or remove a file), where the rules for outputs live once. Tests (*_test.cpp) may
+include and call anything.
 
 Usage: check_layers.py SOURCE_ROOT
 """
@@ -31,7 +34,20 @@ for front_end in FILE_FRONT_ENDS:
     ALLOWED[front_end] = {"records", "report", "console", "platform", "fields", "sizing",
                           "materials", "case"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
-TEST_HELPERS = {"fake_env.h", "expected_console.h", "expected_lines.h"}
+TEST_HELPERS = {"fake_env.h", "fake_file_system.h", "expected_console.h", "expected_lines.h"}
+# The layer that opens files, and what opening one looks like anywhere else.
+FILE_LAYER = "platform"
+FILE_CALLS = re.compile(
+    r"#\s*include\s*<fstream>|\bstd::(?:i|o)?fstream\b|\bstd::filebuf\b"
+    r"|\b_?(?:w?fopen|fdopen|freopen|_wfopen|popen|open|creat|mkstemps?|mkostemps?|mkdtemp"
+    r"|rename|unlink)\s*\(")
+# Comments and the texts of string and character literals, which may name anything.
+COMMENT_OR_TEXT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+def code_only(text):
+    """The text with its comments and literals blanked, its lines kept where they were."""
+    return COMMENT_OR_TEXT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
 
 
 def main(root):
@@ -55,6 +71,12 @@ def main(root):
                         faults.append(f"{rel}: includes the test helper {header}")
                     elif "/" in header and top in ALLOWED and top != layer and top not in ALLOWED[layer]:
                         faults.append(f"{rel}: {layer} may not use {top} ({header})")
+                if layer != FILE_LAYER:
+                    code = code_only(text)
+                    for match in FILE_CALLS.finditer(code):
+                        line = code.count("\n", 0, match.start()) + 1
+                        faults.append(f"{rel}:{line}: opens a file itself ({match.group(0).strip()}); "
+                                      f"files go through the {FILE_LAYER} layer")
     for fault in faults:
         print(fault)
     print(f"{len(faults)} layering faults")
