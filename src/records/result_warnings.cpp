@@ -5,6 +5,12 @@
 #include "report/warning_words.h"
 
 namespace orifice {
+namespace {
+
+// Room for the words of a range or 2003 warning: the longest are about 190 characters.
+constexpr size_t kWordsRoom = 224;
+
+}  // namespace
 
 std::string WarningLine(const ResultWarning& warning) {
   return warning.id + ": " + warning.message;
@@ -21,6 +27,7 @@ void AddRangeWarnings(const RangeWarnings& warnings, std::vector<ResultWarning>*
     if (w.high) entry.high = *w.high;
     entry.single_precision = true;
     entry.unit = RangeTestUnit(w.test);
+    entry.message.reserve(kWordsRoom);  // one allocation, not one a doubling
     AppendRangeWarningWords(w, &entry.message);
   }
 }
@@ -35,6 +42,7 @@ void AddWarnings2003(const std::vector<Warning2003>& warnings, std::vector<Resul
     entry.low = w.low;
     entry.high = w.high;
     entry.unit = Limit2003Unit(w.limit);
+    entry.message.reserve(kWordsRoom);
     AppendWarning2003Words(w, &entry.message);
   }
 }
