@@ -6,13 +6,15 @@
 # make windows       builds the Windows program, build-windows/orifice.exe (MinGW-w64)
 # make test-windows  builds it with its tests and runs them under Wine
 # make release       builds everything as a Release (-O3), warnings as errors
+# make check-shortest-decimal  every float's shortest decimal against std::to_chars (minutes)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 WINDOWS_BUILD ?= build-windows
 RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: calculator all deps run test test-sanitize bench clean windows test-windows release
+.PHONY: calculator all deps run test test-sanitize bench clean windows test-windows release \
+        check-shortest-decimal
 
 # The first target: what `make` alone does.
 calculator: deps $(BUILD)/build.ninja
@@ -63,6 +65,13 @@ test-windows: all windows
 release: deps
 	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+# Every one of the 2^32 floats, then 10^8 random doubles, through the results' shortest decimal
+# against std::to_chars (some four minutes; `make test` checks a sample of each).
+check-shortest-decimal: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target shortest_decimal_check
+	$(BUILD)/shortest_decimal_check
+	$(BUILD)/shortest_decimal_check --doubles 100000000 20261221
 
 bench: all
 	$(BUILD)/orifice_bench
