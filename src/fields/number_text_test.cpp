@@ -19,7 +19,8 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 
-// What the C library's printf writes.
+// What the C library's printf writes. MinGW's writes glibc's texts but for a NaN, which it
+// writes without its sign: the NaNs are checked on their own, against glibc's texts.
 template <typename... Args>
 std::string Printed(const char* format, Args... args) {
   const int length = std::snprintf(nullptr, 0, format, args...);
@@ -49,7 +50,7 @@ std::string SignedPercent(double value, int decimals) {
 
 // Exact ties in binary (0.125, 2.5), values just off a tie in binary (2.675 is below it,
 // 1.005 too), carries through every digit (9.9995, 999.5), either sign and zero, the largest
-// and smallest doubles, whole numbers beyond 2^64, and the values that are no number.
+// and smallest doubles, whole numbers beyond 2^64, and the infinities.
 const std::vector<double>& Table() {
   static const std::vector<double> values = {
       0.0,     -0.0,    0.125,   0.375,   -0.125,  2.5,     3.5,      0.5,      1.5,
@@ -58,7 +59,7 @@ const std::vector<double>& Table() {
       1e20,    -1e20,   1e22,    1.2345678901234567e21, 9007199254740993.0, 4503599627370495.5,
       1e300,   -1.7976931348623157e308, 5e-324,  -5e-324, 2.2250738585072014e-308, 1e-300,
       0.93,    100000.0, 1e-5,   0.0001,  0.00001234, 1e15, 1e16,  1e17,     9.5e-5,
-      kInf,    -kInf,   kNan,    -kNan,
+      kInf,    -kInf,
   };
   return values;
 }
@@ -77,6 +78,8 @@ TEST(NumberTextTest, FixedIsPrintfs) {
   EXPECT_EQ(Fixed(-1e-3, 2), "-0.00");
   EXPECT_EQ(Fixed(999.5, 0), "1000");
   EXPECT_EQ(Fixed(1e20, 1), "100000000000000000000.0");
+  EXPECT_EQ(Fixed(kNan, 2), "nan");
+  EXPECT_EQ(Fixed(-kNan, 0), "-nan");
 }
 
 TEST(NumberTextTest, SignificantIsPrintfs) {
@@ -89,6 +92,8 @@ TEST(NumberTextTest, SignificantIsPrintfs) {
   EXPECT_EQ(Significant(0.5, 7), "0.5");
   EXPECT_EQ(Significant(9.5e-5, 1), "0.0001");  // rounds up to the exponent -4: fixed
   EXPECT_EQ(Significant(9999999.5, 7), "1e+07");
+  EXPECT_EQ(Significant(kNan, 7), "nan");
+  EXPECT_EQ(Significant(-kNan, 7), "-nan");
 }
 
 TEST(NumberTextTest, SignedPercentIsPrintfs) {
@@ -101,6 +106,8 @@ TEST(NumberTextTest, SignedPercentIsPrintfs) {
   EXPECT_EQ(SignedPercent(-0.0, 3), "-0.000%");
   EXPECT_EQ(SignedPercent(-0.0004, 3), "-0.000%");
   EXPECT_EQ(SignedPercent(1.2345, 3), "+1.234%");  // 1.2345 is below the tie
+  EXPECT_EQ(SignedPercent(kNan, 3), "+nan%");
+  EXPECT_EQ(SignedPercent(-kNan, 3), "-nan%");
 }
 
 // Random values as the sheets and the messages print them: any bit pattern, and quantities of
@@ -113,7 +120,9 @@ TEST(NumberTextTest, RandomValuesArePrintfs) {
     if (written != printed && ++failures <= 10) ADD_FAILURE() << written << ", not " << printed;
   };
   for (int i = 0; i < 20000; ++i) {
-    const double any = std::bit_cast<double>(random());
+    double any = std::bit_cast<double>(random());
+    // A NaN (checked above) becomes a number: its top exponent bit cleared.
+    if (std::isnan(any)) any = std::bit_cast<double>(std::bit_cast<uint64_t>(any) ^ (uint64_t{1} << 62));
     const double quantity = std::pow(10.0, exponent(random));
     const double rounded = std::round(quantity * 1000.0) / 1000.0;
     const auto single = static_cast<double>(static_cast<float>(quantity));
@@ -162,7 +171,6 @@ std::string ByToChars(T value) {
 // The shortest decimal: to_chars' text, which reads back to the value; "nan" for any NaN.
 TEST(NumberTextTest, ShortestIsToCharsAndReadsBack) {
   for (double value : Table()) {
-    if (std::isnan(value)) continue;
     const auto single = static_cast<float>(value);
     EXPECT_EQ(Shortest(value), ByToChars(value)) << value;
     EXPECT_EQ(Shortest(single), ByToChars(single)) << value;
