@@ -3,18 +3,17 @@
 #             character set is Shift-JIS (a Japanese console), so an unset or C locale gets
 #             readable Japanese too
 # make test   builds everything and runs every test
+# make check-shortest-decimal  every float's shortest decimal against std::to_chars (minutes)
 # make windows       builds the Windows program, build-windows/orifice.exe (MinGW-w64)
 # make test-windows  builds it with its tests and runs them under Wine
 # make release       builds everything as a Release (-O3), warnings as errors
-# make check-shortest-decimal  every float's shortest decimal against std::to_chars (minutes)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 WINDOWS_BUILD ?= build-windows
 RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: calculator all deps run test test-sanitize bench clean windows test-windows release \
-        check-shortest-decimal
+.PHONY: calculator all deps run test test-sanitize bench clean windows test-windows release
 
 # The first target: what `make` alone does.
 calculator: deps $(BUILD)/build.ninja
@@ -68,6 +67,7 @@ release: deps
 
 # Every one of the 2^32 floats, then 10^8 random doubles, through the results' shortest decimal
 # against std::to_chars (some four minutes; `make test` checks a sample of each).
+.PHONY: check-shortest-decimal
 check-shortest-decimal: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target shortest_decimal_check
 	$(BUILD)/shortest_decimal_check
