@@ -3,6 +3,7 @@
 #             character set is Shift-JIS (a Japanese console), so an unset or C locale gets
 #             readable Japanese too
 # make test   builds everything and runs every test
+# make check-shortest-decimal  every float's shortest decimal against std::to_chars (minutes)
 # make windows       builds the Windows program, build-windows/orifice.exe (MinGW-w64)
 # make test-windows  builds it with its tests and runs them under Wine
 # make release       builds everything as a Release (-O3), warnings as errors
@@ -74,6 +75,14 @@ test-windows: all windows
 release: deps
 	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+# Every one of the 2^32 floats, then 10^8 random doubles, through the results' shortest decimal
+# against std::to_chars (some four minutes; `make test` checks a sample of each).
+.PHONY: check-shortest-decimal
+check-shortest-decimal: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target shortest_decimal_check
+	$(BUILD)/shortest_decimal_check
+	$(BUILD)/shortest_decimal_check --doubles 100000000 20261221
 
 bench: all
 	$(BUILD)/orifice_bench

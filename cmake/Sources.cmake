@@ -22,6 +22,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/fields/decimal_expansion.cpp
   src/fields/input_fields.cpp
   src/fields/iso_date.cpp
+  src/fields/number_text.cpp
   src/fields/output_fields.cpp
   src/fields/record_format.cpp
   src/fields/shortest_decimal.cpp
@@ -131,6 +132,7 @@ set(ORIFICE_TEST_SOURCES
   src/console/io_fault_test.cpp
   src/console/io_test.cpp
   src/fields/input_fields_test.cpp
+  src/fields/number_text_test.cpp
   src/fields/output_fields_test.cpp
   src/fields/shortest_decimal_test.cpp
   src/flow/condition_entry_test.cpp

@@ -17,6 +17,8 @@ done
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 [ -f /usr/include/csv.h ] || need+=(libcsv-dev)
 [ -f /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
+# Dragonbox's header (the shortest digits of the results' numbers) sits in a versioned folder.
+compgen -G '/usr/include/dragonbox-*/dragonbox/dragonbox.h' >/dev/null || need+=(libdragonbox-dev)
 # The PDF sheets: cairo and pango (fontconfig) to draw them, IPA Gothic to set them in,
 # CLI11 for the command's options, poppler-utils to read them back in the tests.
 have_cmd pkg-config || need+=(pkg-config)

@@ -4,106 +4,29 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
-// The digits are those std::to_chars of libstdc++ finds with Ryu (Ulf Adams, "Ryu: fast
-// float-to-string conversion", PLDI 2018): the shortest decimal in the rounding interval, the
-// nearest of them, a tie to the even one. Normal numbers take Dragonbox's shorter way to them
-// (Schubfach's for the powers of two), subnormal ones Ryu's own steps (a float's with the
-// double's tables, whose precision covers its narrower significand). The choice of notation
-// and the whole numbers in fixed notation follow libstdc++'s plain format.
+#include <dragonbox/dragonbox.h>
+
+// The digits are Dragonbox's (Junekey Jeon, libdragonbox-dev); the text around them, the
+// choice of notation and the whole numbers in fixed notation, follow libstdc++'s plain
+// format. libstdc++ finds its digits with Ryu, and Dragonbox gives the same ones under the
+// policies below (tests/exhaustive/shortest_decimal_check holds it to that for every float
+// and for samples of doubles):
+//   - decimal_to_binary_rounding::nearest_to_even: the decimals that read back to the value
+//     are those in its rounding interval, whose ends belong to it for an even significand,
+//     as strtod rounds a tie to the even one (Ryu's accepted bounds);
+//   - binary_to_decimal_rounding::to_even: of two shortest decimals as near, the even one;
+//   - trailing_zero::remove: the digits end in no zero, as the writer counts them;
+//   - sign::ignore: the sign is written before; cache::full: the whole table of powers of ten
+//     (the compact one is smaller, and slower).
+// Subnormal numbers take the same interval in both. For the smallest normal number Dragonbox
+// takes the narrower interval below a power of two and Ryu the even one, which ends in the
+// same digits (Dragonbox's own note, and the tests' edge cases).
 
 namespace orifice {
 namespace {
 
 using Uint128 = unsigned __int128;
-
-// ---- The powers of five, worked out by the compiler from exact integers.
-
-constexpr int kPow5Bits = 125;         // the leading bits kept of each 5^i
-constexpr int kPow5InverseBits = 125;  // ... and the precision of each 2^j / 5^i
-constexpr int kPow5Count = 326;        // 5^0 .. 5^325: the doubles' negative binary exponents
-constexpr int kPow5InverseCount = 292; // 5^0 .. 5^291 inverted: their positive ones
-
-// The bit length of 5^e (1 for e = 0), for 0 <= e <= 3528.
-constexpr int Pow5Bits(int e) {
-  return static_cast<int>((static_cast<uint32_t>(e) * 1217359) >> 19) + 1;
-}
-// floor(log10(2^e)) for 0 <= e <= 1650.
-constexpr int Log10Pow2(int e) { return static_cast<int>((static_cast<uint32_t>(e) * 78913) >> 18); }
-// floor(log10(5^e)) for 0 <= e <= 2620.
-constexpr int Log10Pow5(int e) { return static_cast<int>((static_cast<uint32_t>(e) * 732923) >> 20); }
-
-// An unsigned integer of 896 bits, the lowest 32 first: room for 5^325 and for 2^864.
-struct BigInteger {
-  static constexpr int kLimbs = 28;
-  uint32_t limb[kLimbs] = {};
-
-  constexpr int BitLength() const {
-    for (int i = kLimbs - 1; i >= 0; --i) {
-      if (limb[i] != 0) return 32 * i + std::bit_width(limb[i]);
-    }
-    return 0;
-  }
-  // The 128 bits from bit `low` up, as an integer; bits below bit 0 are zeros.
-  constexpr Uint128 BitsFrom(int low) const {
-    Uint128 bits = 0;
-    for (int i = low + 127; i >= low; --i) {
-      const bool bit = i >= 0 && i < 32 * kLimbs && ((limb[i / 32] >> (i % 32)) & 1) != 0;
-      bits = (bits << 1) | (bit ? 1 : 0);
-    }
-    return bits;
-  }
-  constexpr void MultiplyBy5() {
-    uint64_t carry = 0;
-    for (uint32_t& l : limb) {
-      const uint64_t product = uint64_t{l} * 5 + carry;
-      l = static_cast<uint32_t>(product);
-      carry = product >> 32;
-    }
-  }
-  // The floor of the quotient.
-  constexpr void DivideBy5() {
-    uint64_t remainder = 0;
-    for (int i = kLimbs - 1; i >= 0; --i) {
-      const uint64_t dividend = (remainder << 32) | limb[i];
-      limb[i] = static_cast<uint32_t>(dividend / 5);
-      remainder = dividend % 5;
-    }
-  }
-};
-
-// 5^i to its leading 125 bits: floor(5^i / 2^(bits(5^i) - 125)).
-constexpr std::array<Uint128, kPow5Count> kPow5 = [] {
-  std::array<Uint128, kPow5Count> table{};
-  BigInteger power;
-  power.limb[0] = 1;
-  for (int i = 0; i < kPow5Count; ++i) {
-    table[i] = power.BitsFrom(power.BitLength() - kPow5Bits);
-    power.MultiplyBy5();
-  }
-  return table;
-}();
-
-// 1 / 5^i to 125 bits, rounded up: floor(2^j / 5^i) + 1 with j = bits(5^i) - 1 + 125. The
-// quotient is that of floor(2^864 / 5^i), itself the floor after i divisions by 5.
-constexpr std::array<Uint128, kPow5InverseCount> kPow5Inverse = [] {
-  constexpr int kTop = 864;
-  std::array<Uint128, kPow5InverseCount> table{};
-  BigInteger quotient;
-  quotient.limb[kTop / 32] = uint32_t{1} << (kTop % 32);
-  for (int i = 0; i < kPow5InverseCount; ++i) {
-    const int j = Pow5Bits(i) - 1 + kPow5InverseBits;
-    table[i] = quotient.BitsFrom(kTop - j) + 1;
-    quotient.DivideBy5();
-  }
-  return table;
-}();
-
-static_assert(kPow5[1] == Uint128{1441151880758558720} << 64);
-static_assert(kPow5Inverse[0] == (Uint128{1} << 125) + 1);
-
-// ---- The shortest digits.
 
 // value = digits × 10^exponent
 struct Decimal {
@@ -111,425 +34,15 @@ struct Decimal {
   int exponent;
 };
 
-// floor(m × factor / 2^shift) for the 125-bit factors above (shift >= 64).
-uint64_t MulShift(uint64_t m, Uint128 factor, int shift) {
-  const Uint128 low = Uint128{m} * static_cast<uint64_t>(factor);
-  const Uint128 high = Uint128{m} * static_cast<uint64_t>(factor >> 64);
-  return static_cast<uint64_t>(((low >> 64) + high) >> (shift - 64));
-}
-
-bool MultipleOfPowerOf5(uint64_t value, int p) {
-  int count = 0;
-  while (value % 5 == 0) {
-    value /= 5;
-    ++count;
-  }
-  return count >= p;
-}
-
-bool MultipleOfPowerOf2(uint64_t value, int p) { return (value & ((uint64_t{1} << p) - 1)) == 0; }
-
-// The shortest decimal in the rounding interval of m2 × 2^e2 (m2 below 2^53), the nearest of
-// them to it. The interval's ends belong to it for an even m2. `mm_shift` is false for a power
-// of two above the smallest normal number, whose lower neighbour is half as far as the upper.
-[[gnu::noinline, gnu::cold]] Decimal Shortest(uint64_t m2, int e2, bool mm_shift) {
-  e2 -= 2;  // two more bits for the interval's ends
-  const bool accept_bounds = (m2 & 1) == 0;
-  const uint64_t mv = 4 * m2;
-  const uint64_t mp = mv + 2;
-  const uint64_t mm = mv - 1 - (mm_shift ? 1 : 0);
-
-  // The value and the interval's ends at a power of ten that keeps about their digits.
-  uint64_t vr, vp, vm;
-  int e10;
-  bool vm_trailing_zeros = false;
-  bool vr_trailing_zeros = false;
-  if (e2 >= 0) {
-    const int q = Log10Pow2(e2) - (e2 > 3 ? 1 : 0);
-    e10 = q;
-    const int shift = -e2 + q + kPow5InverseBits + Pow5Bits(q) - 1;
-    vr = MulShift(mv, kPow5Inverse[q], shift);
-    vp = MulShift(mp, kPow5Inverse[q], shift);
-    vm = MulShift(mm, kPow5Inverse[q], shift);
-    if (q <= 21) {
-      // At most one of mp, mv and mm is a multiple of 5.
-      if (mv % 5 == 0) {
-        vr_trailing_zeros = MultipleOfPowerOf5(mv, q);
-      } else if (accept_bounds) {
-        vm_trailing_zeros = MultipleOfPowerOf5(mm, q);
-      } else {
-        vp -= MultipleOfPowerOf5(mp, q) ? 1 : 0;
-      }
-    }
-  } else {
-    const int q = Log10Pow5(-e2) - (-e2 > 1 ? 1 : 0);
-    e10 = q + e2;
-    const int i = -e2 - q;
-    const int shift = q - (Pow5Bits(i) - kPow5Bits);
-    vr = MulShift(mv, kPow5[i], shift);
-    vp = MulShift(mp, kPow5[i], shift);
-    vm = MulShift(mm, kPow5[i], shift);
-    if (q <= 1) {
-      // mv = 4 × m2 has two trailing zero bits; mm has one when mm_shift, mp always.
-      vr_trailing_zeros = true;
-      if (accept_bounds) {
-        vm_trailing_zeros = mm_shift;
-      } else {
-        --vp;
-      }
-    } else if (q < 63) {
-      vr_trailing_zeros = MultipleOfPowerOf2(mv, q);
-    }
-  }
-
-  // Digits off the end while the interval still holds a shorter decimal.
-  int removed = 0;
-  uint64_t output;
-  if (vm_trailing_zeros || vr_trailing_zeros) {
-    // The rare case: an exact end or an exact value, which decide ties.
-    int last_removed = 0;
-    // One digit off the end of all three; the value's digits stay exact while those removed
-    // are zeros.
-    auto remove_digit = [&] {
-      vr_trailing_zeros &= last_removed == 0;
-      last_removed = static_cast<int>(vr % 10);
-      vr /= 10;
-      vp /= 10;
-      vm /= 10;
-      ++removed;
-    };
-    while (vp / 10 > vm / 10) {
-      vm_trailing_zeros &= vm % 10 == 0;
-      remove_digit();
-    }
-    if (vm_trailing_zeros) {
-      while (vm % 10 == 0) remove_digit();
-    }
-    if (vr_trailing_zeros && last_removed == 5 && vr % 2 == 0) last_removed = 4;  // a tie: even
-    output = vr + ((vr == vm && (!accept_bounds || !vm_trailing_zeros)) || last_removed >= 5 ? 1 : 0);
-  } else {
-    bool round_up = false;
-    if (vp / 100 > vm / 100) {  // two digits at a time, most often
-      round_up = vr % 100 >= 50;
-      vr /= 100;
-      vp /= 100;
-      vm /= 100;
-      removed += 2;
-    }
-    while (vp / 10 > vm / 10) {
-      round_up = vr % 10 >= 5;
-      vr /= 10;
-      vp /= 10;
-      vm /= 10;
-      ++removed;
-    }
-    output = vr + (vr == vm || round_up ? 1 : 0);
-  }
-  return {output, e10 + removed};
-}
-
-// ---- The shortest digits of a normal power of two.
-//
-// Schubfach (Raffaello Giulietti, "The Schubfach way to render doubles", 2020): one product
-// for each end of the rounding interval and one for the value, at the power of ten that leaves
-// between one and ten units in the interval; then a choice among four candidates instead of
-// Ryu's digit-by-digit loop. The digits are the same (the shortest, the nearest, a tie to the
-// even one): tests/exhaustive/shortest_decimal_check holds it to that for every float and for
-// as many random doubles as one likes. Subnormal numbers take Ryu's way above.
-
-// floor(q log10(2)), floor(q log10(2) + log10(3/4)) and floor(e log2(10)) for the exponents
-// of floats and doubles.
-constexpr int FloorLog10Pow2(int q) { return static_cast<int>((int64_t{q} * 661971961083) >> 41); }
-constexpr int FloorLog10ThreeQuartersPow2(int q) {
-  return static_cast<int>((int64_t{q} * 661971961083 - 274743187321) >> 41);
-}
-constexpr int FloorLog2Pow10(int e) { return static_cast<int>((int64_t{e} * 913124641741) >> 38); }
-
-// The first and the last in 32-bit products (Dragonbox's constants: one instruction fewer each
-// in the common way), the same over the exponents of doubles and their powers of ten.
-constexpr int NarrowFloorLog10Pow2(int q) { return (q * 315653) >> 20; }
-constexpr int NarrowFloorLog2Pow10(int e) { return (e * 1741647) >> 19; }
-constexpr bool NarrowLogsAreTheSame() {
-  for (int q = -1100; q <= 1100; ++q) {
-    if (NarrowFloorLog10Pow2(q) != FloorLog10Pow2(q)) return false;
-  }
-  for (int e = -400; e <= 400; ++e) {
-    if (NarrowFloorLog2Pow10(e) != FloorLog2Pow10(e)) return false;
-  }
-  return true;
-}
-static_assert(NarrowLogsAreTheSame());
-
-constexpr int kPowerMin = -324;  // the powers of ten of the normal doubles' candidates
-constexpr int kPowerMax = 292;
-
-// 10^-k to 126 bits, rounded up: floor(10^-k × 2^(125 - floor(-k log2(10)))) + 1.
-constexpr std::array<Uint128, kPowerMax - kPowerMin + 1> kScaledPowersOf10 = [] {
-  std::array<Uint128, kPowerMax - kPowerMin + 1> table{};
-  // k <= 0: 10^-k = 5^e × 2^e for e = -k, an integer.
-  BigInteger power;
-  power.limb[0] = 1;
-  for (int e = 0; e <= -kPowerMin; ++e) {
-    const int twos = e + 125 - FloorLog2Pow10(e);
-    table[-e - kPowerMin] = power.BitsFrom(-twos) + 1;
-    power.MultiplyBy5();
-  }
-  // k > 0: floor(2^twos / 5^k), taken from floor(2^864 / 5^k).
-  constexpr int kTop = 864;
-  BigInteger quotient;
-  quotient.limb[kTop / 32] = uint32_t{1} << (kTop % 32);
-  for (int k = 1; k <= kPowerMax; ++k) {
-    quotient.DivideBy5();
-    const int twos = -k + 125 - FloorLog2Pow10(-k);
-    table[k - kPowerMin] = quotient.BitsFrom(kTop - twos) + 1;
-  }
-  return table;
-}();
-
-static_assert(kScaledPowersOf10[0 - kPowerMin] == (Uint128{1} << 125) + 1);
-
-// A float's powers: the leading 63 bits of those above plus one, for the normal floats' k.
-constexpr int kFloatPowerMin = -46;
-constexpr int kFloatPowerMax = 32;
-constexpr std::array<uint64_t, kFloatPowerMax - kFloatPowerMin + 1> kFloatScaledPowersOf10 = [] {
-  std::array<uint64_t, kFloatPowerMax - kFloatPowerMin + 1> table{};
-  for (int k = kFloatPowerMin; k <= kFloatPowerMax; ++k) {
-    table[k - kFloatPowerMin] = static_cast<uint64_t>(kScaledPowersOf10[k - kPowerMin] >> 63) + 1;
-  }
-  return table;
-}();
-static_assert(FloorLog10Pow2(1 - 127 - 23) >= kFloatPowerMin && FloorLog10Pow2(254 - 127 - 23) <= kFloatPowerMax);
-
-// ---- The shortest digits of a normal number that is no power of two.
-//
-// Dragonbox (Junekey Jeon, "Dragonbox: a new floating-point binary-to-decimal conversion
-// algorithm", 2020): Schubfach's candidates from one product instead of three, the interval's
-// width taken from the power itself; the ends' products are formed only on the rare ties with
-// them. The same digits again: the shortest, the nearest, a tie to the even one.
-
-// 10^k × 2^(kBits - 1 - floor(k log2 10)), rounded up: kBits bits with the top one set (64 for
-// a float, 128 for a double), exact for the powers of ten that fit.
-template <int kBits, int kMin, int kMax>
-constexpr std::array<Uint128, kMax - kMin + 1> DragonboxPowers() {
-  std::array<Uint128, kMax - kMin + 1> table{};
-  // k >= 0: 5^k × 2^(k + kBits - 1 - e), e = floor(k log2 10).
-  BigInteger power;
-  power.limb[0] = 1;
-  for (int k = 0; k <= kMax; ++k) {
-    const int low = FloorLog2Pow10(k) - (kBits - 1) - k;  // the bits of 5^k kept: from `low` up
-    bool inexact = false;
-    for (int bit = 0; bit < low; ++bit) inexact |= ((power.limb[bit / 32] >> (bit % 32)) & 1) != 0;
-    table[k - kMin] = power.BitsFrom(low) + (inexact ? 1 : 0);
-    power.MultiplyBy5();
-  }
-  // k < 0: 2^(kBits - 1 - e + k) / 5^-k, from floor(2^864 / 5^-k); never exact.
-  constexpr int kTop = 864;
-  BigInteger quotient;
-  quotient.limb[kTop / 32] = uint32_t{1} << (kTop % 32);
-  for (int k = -1; k >= kMin; --k) {
-    quotient.DivideBy5();
-    const int twos = kBits - 1 - FloorLog2Pow10(k) + k;
-    table[k - kMin] = quotient.BitsFrom(kTop - twos) + 1;
-  }
-  return table;
-}
-
-// The k: kappa - floor(q log10 2) for the normal numbers' q.
-constexpr int kFloatCacheMin = -31;
-constexpr int kFloatCacheMax = 46;
-constexpr int kDoubleCacheMin = -292;
-constexpr int kDoubleCacheMax = 326;
-
-constexpr std::array<uint64_t, kFloatCacheMax - kFloatCacheMin + 1> kFloatCache = [] {
-  const auto wide = DragonboxPowers<64, kFloatCacheMin, kFloatCacheMax>();
-  std::array<uint64_t, kFloatCacheMax - kFloatCacheMin + 1> table{};
-  for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint64_t>(wide[i]);
-  return table;
-}();
-constexpr std::array<Uint128, kDoubleCacheMax - kDoubleCacheMin + 1> kDoubleCache =
-    DragonboxPowers<128, kDoubleCacheMin, kDoubleCacheMax>();
-
-static_assert(kFloatCache[0 - kFloatCacheMin] == uint64_t{1} << 63);
-static_assert(kFloatCache[1 - kFloatCacheMin] == uint64_t{10} << 60);
-static_assert(kFloatCache[-1 - kFloatCacheMin] == 0xcccccccccccccccd);
-static_assert(kFloatCache[-31 - kFloatCacheMin] == 0x81ceb32c4b43fcf5);
-static_assert(kFloatCache[27 - kFloatCacheMin] == 0xcecb8f27f4200f3a);  // 10^27, exact
-static_assert(kFloatCache[28 - kFloatCacheMin] == 0x813f3978f8940985);
-static_assert(kFloatCache[46 - kFloatCacheMin] == 0xe0352f62a19e306f);
-static_assert(kDoubleCache[0 - kDoubleCacheMin] == Uint128{1} << 127);
-static_assert(kDoubleCache[-292 - kDoubleCacheMin] == (Uint128{0xff77b1fcbebcdc4f} << 64 | 0x25e8e89c13bb0f7b));
-static_assert(kDoubleCache[326 - kDoubleCacheMin] == (Uint128{0xf70867153aa2db38} << 64 | 0xb8cbee4fc66d1ea8));
-
-// The integer part of a product, and whether it is an integer.
-struct ProductPart {
-  uint64_t integer;
-  bool exact;
-};
-
-// x × 10^k × 2^beta, the power being `cache` as above, for x below 2^58 (2^26 for a float):
-// its integer part when the point falls in the middle of the product.
-inline ProductPart ProductUpper(uint64_t x, uint64_t cache) {  // a float's
-  const auto z = static_cast<uint64_t>((Uint128{x} * cache) >> 32);
-  return {z >> 32, static_cast<uint32_t>(z) == 0};
-}
-inline ProductPart ProductUpper(uint64_t x, Uint128 cache) {  // a double's
-  const Uint128 z = Uint128{x} * static_cast<uint64_t>(cache >> 64) +
-                    ((Uint128{x} * static_cast<uint64_t>(cache)) >> 64);
-  return {static_cast<uint64_t>(z >> 64), static_cast<uint64_t>(z) == 0};
-}
-// The interval's width in the same units: floor(10^k × 2^(beta + 1)).
-inline uint32_t ProductDelta(uint64_t cache, int beta) { return static_cast<uint32_t>(cache >> (63 - beta)); }
-inline uint32_t ProductDelta(Uint128 cache, int beta) {
-  return static_cast<uint32_t>(static_cast<uint64_t>(cache >> 64) >> (63 - beta));
-}
-// Of x × 10^k × 2^(beta - 1) (beta from 1 to 4): the parity of the integer part (in
-// `integer`) and whether it is an integer.
-inline ProductPart ProductParity(uint64_t x, uint64_t cache, int beta) {
-  const uint64_t low = x * cache;  // the low 64 bits of the 96; the point at bit 96 - beta
-  return {(low >> (64 - beta)) & 1, static_cast<uint32_t>(low >> (32 - beta)) == 0};
-}
-inline ProductPart ProductParity(uint64_t x, Uint128 cache, int beta) {
-  const auto cache_high = static_cast<uint64_t>(cache >> 64);
-  const Uint128 low_product = Uint128{x} * static_cast<uint64_t>(cache);
-  const uint64_t high = x * cache_high + static_cast<uint64_t>(low_product >> 64);  // bits 64 to 127 of the 192
-  const auto low = static_cast<uint64_t>(low_product);
-  return {(high >> (64 - beta)) & 1, ((high << beta) | (low >> (64 - beta))) == 0};
-}
-
-// The same decimal with the trailing zeros of its digits moved into the exponent (below).
-template <bool kDouble>
-Decimal WithoutTrailingZeros(Decimal decimal);
-
-// The shortest decimal of c × 2^q for a normal number, c with its leading one at bit
-// kSignificandBits - 1 and some other bit set, with no trailing zeros in its digits.
-template <int kSignificandBits>
-Decimal DragonboxShortest(uint64_t c, int q) {
-  constexpr bool kDouble = kSignificandBits == 53;
-  constexpr int kKappa = kDouble ? 2 : 1;  // the candidates' spacing: 10^kappa, the search's 10^(kappa + 1)
-  constexpr uint32_t kBigDivisor = kDouble ? 1000 : 100;
-  constexpr uint32_t kSmallDivisor = kDouble ? 100 : 10;
-  const uint64_t two_fc = c << 1;
-  const bool include_ends = (c & 1) == 0;
-  const int minus_k = NarrowFloorLog10Pow2(q) - kKappa;
-  const int beta = q + NarrowFloorLog2Pow10(-minus_k);  // 1 to 4
-  const auto cache = [&] {
-    if constexpr (kDouble) {
-      return kDoubleCache[-minus_k - kDoubleCacheMin];
-    } else {
-      return kFloatCache[-minus_k - kFloatCacheMin];
-    }
-  }();
-
-  // The upper end z and the interval's width delta, in units of 10^minus_k.
-  const uint32_t deltai = ProductDelta(cache, beta);
-  const ProductPart z = ProductUpper((two_fc | 1) << beta, cache);
-
-  // A multiple of 10^(kappa + 1) in the interval: at most one digit more than the shortest.
-  using Significand = std::conditional_t<kDouble, uint64_t, uint32_t>;  // a float's in 32 bits: cheaper
-  const auto zi = static_cast<Significand>(z.integer);
-  Significand significand = zi / kBigDivisor;
-  auto r = static_cast<uint32_t>(zi - kBigDivisor * significand);
-  bool found = false;
-  if (r < deltai) {
-    if (r == 0 && z.exact && !include_ends) {  // the upper end itself, excluded
-      --significand;
-      r = kBigDivisor;
-    } else {
-      found = true;
-    }
-  } else if (r == deltai) {  // on the lower end: is it in?
-    const ProductPart x = ProductParity(two_fc - 1, cache, beta);
-    found = x.integer != 0 || (x.exact && include_ends);
-  }
-  if (found) return WithoutTrailingZeros<kDouble>({significand, minus_k + kKappa + 1});
-
-  // Else the nearest multiple of 10^kappa, which has no trailing zero.
-  significand *= 10;
-  uint32_t dist = r - (deltai / 2) + (kSmallDivisor / 2);
-  const bool approx_y_odd = ((dist ^ (kSmallDivisor / 2)) & 1) != 0;
-  const bool divisible = dist % kSmallDivisor == 0;
-  dist /= kSmallDivisor;
-  significand += dist;
-  if (divisible) {
-    // The value's own product decides between the two candidates, and a tie to the even one.
-    const ProductPart y = ProductParity(two_fc, cache, beta);
-    if ((y.integer != 0) != approx_y_odd) {
-      --significand;
-    } else if (y.exact && (significand & 1) != 0) {
-      --significand;
-    }
-  }
-  return {significand, minus_k + kKappa};
-}
-
-// The products, rounded to odd: the lowest bit is set when any bit below the kept ones is.
-// A float's: g × cp from bit 95 up, with g the leading 63 bits of the power plus one.
-uint64_t FloatRoundToOdd(uint64_t g, uint64_t cp) {
-  const auto x1 = static_cast<uint64_t>((Uint128{g} * cp) >> 64);
-  return (x1 >> 31) | (((x1 & 0xFFFFFFFFu) + 0xFFFFFFFFu) >> 32);
-}
-// A double's: g × cp from bit 126 up, g = g1 × 2^63 + g0.
-uint64_t DoubleRoundToOdd(Uint128 g, uint64_t cp) {
-  constexpr uint64_t kLow63 = (uint64_t{1} << 63) - 1;
-  const auto g1 = static_cast<uint64_t>(g >> 63);
-  const auto g0 = static_cast<uint64_t>(g) & kLow63;
-  const auto x1 = static_cast<uint64_t>((Uint128{g0} * cp) >> 64);
-  const Uint128 y = Uint128{g1} * cp;
-  const uint64_t z = (static_cast<uint64_t>(y) >> 1) + x1;
-  const uint64_t vbp = static_cast<uint64_t>(y >> 64) + (z >> 63);
-  return vbp | (((z & kLow63) + kLow63) >> 63);
-}
-
-// The shortest decimal of c × 2^q for a normal number, c with its leading one at bit
-// kSignificandBits - 1, not a whole number below 2^kSignificandBits (those are their own);
-// trailing zeros are left to the caller.
-template <int kSignificandBits, int kLowestQ>
-[[gnu::noinline]] Decimal NormalShortest(uint64_t c, int q) {
-  constexpr uint64_t kSmallestC = uint64_t{1} << (kSignificandBits - 1);
-  const uint64_t out = c & 1;  // an odd c: the interval's ends are not in it
-  const uint64_t cb = c << 2;
-  const uint64_t cbr = cb + 2;
-  uint64_t cbl;
-  int k;
-  if (c != kSmallestC || q == kLowestQ) {
-    cbl = cb - 2;
-    k = FloorLog10Pow2(q);
-  } else {  // a power of two: the lower neighbour is half as far
-    cbl = cb - 1;
-    k = FloorLog10ThreeQuartersPow2(q);
-  }
-  uint64_t vb, vbl, vbr;
-  if constexpr (kSignificandBits == 24) {
-    const int h = q + FloorLog2Pow10(-k) + 33;
-    const uint64_t g63 = kFloatScaledPowersOf10[k - kFloatPowerMin];
-    vb = FloatRoundToOdd(g63, cb << h);
-    vbl = FloatRoundToOdd(g63, cbl << h);
-    vbr = FloatRoundToOdd(g63, cbr << h);
-  } else {
-    const Uint128 g = kScaledPowersOf10[k - kPowerMin];
-    const int h = q + FloorLog2Pow10(-k) + 2;
-    vb = DoubleRoundToOdd(g, cb << h);
-    vbl = DoubleRoundToOdd(g, cbl << h);
-    vbr = DoubleRoundToOdd(g, cbr << h);
-  }
-
-  // A decimal one digit shorter, when the interval holds one.
-  const uint64_t s = vb >> 2;
-  if (s >= 100) {
-    const uint64_t sp = s / 10;
-    const uint64_t sp10 = 10 * sp;
-    const uint64_t tp10 = sp10 + 10;
-    const bool upin = vbl + out <= sp10 << 2;
-    const bool wpin = (tp10 << 2) + out <= vbr;
-    if (upin != wpin) return {upin ? sp : sp + 1, k + 1};
-  }
-  // Else the one of s and s + 1 in the interval, or the nearer when both are.
-  const uint64_t t = s + 1;
-  const bool uin = vbl + out <= s << 2;
-  const bool win = (t << 2) + out <= vbr;
-  if (uin != win) return {uin ? s : t, k};
-  const auto cmp = static_cast<int64_t>(vb - ((s + t) << 1));
-  return {cmp < 0 || (cmp == 0 && (s & 1) == 0) ? s : t, k};
+// The shortest decimal of a finite value other than zero, its digits with no trailing zero.
+template <typename Float>
+Decimal ShortestDigits(Float value) {
+  namespace policy = jkj::dragonbox::policy;
+  const auto decimal = jkj::dragonbox::to_decimal(
+      value, policy::sign::ignore, policy::trailing_zero::remove,
+      policy::decimal_to_binary_rounding::nearest_to_even, policy::binary_to_decimal_rounding::to_even,
+      policy::cache::full);
+  return {decimal.significand, decimal.exponent};
 }
 
 // ---- The characters.
@@ -660,55 +173,8 @@ inline __attribute__((always_inline)) char* WriteWhole(uint64_t value, int lengt
   return WriteFractionDigits(&fraction, length, out);
 }
 
-// ---- The trailing zeros.
-//
-// A multiple of 10^k found and divided by one product (Granlund and Montgomery, "Division by
-// invariant integers using multiplication", 1994): n × 5^-k modulo 2^64, rotated right by k
-// bits, is n / 10^k for a multiple of 10^k and above (2^64 - 1) / 10^k for any other n.
-
-// The inverse of an odd number modulo 2^N, N the bits of U.
-template <typename U>
-constexpr U InverseModulo(U odd) {
-  U inverse = odd;  // right to 3 bits; each Newton step doubles that
-  for (int i = 0; i < 5; ++i) inverse = static_cast<U>(inverse * (2 - odd * inverse));
-  return inverse;
-}
-
-template <typename U, int kZeros>
-void RemoveZeros(U* digits, int* exponent) {
-  constexpr U kInverse = InverseModulo(static_cast<U>(kPowersOf10[kZeros] >> kZeros));  // of 5^k
-  constexpr U kLargestQuotient = static_cast<U>(~U{0} / kPowersOf10[kZeros]);
-  const U quotient = std::rotr(static_cast<U>(*digits * kInverse), kZeros);
-  if (quotient <= kLargestQuotient) {
-    *digits = quotient;
-    *exponent += kZeros;
-  }
-}
-
-static_assert(InverseModulo<uint64_t>(5) * 5 == 1);
-static_assert(static_cast<uint32_t>(InverseModulo<uint32_t>(625) * 625) == 1);
-
-// The same decimal (digits not zero, at most 9 of them for a float, 17 for a double) with the
-// trailing zeros of its digits moved into the exponent: most have none, found by one test.
-template <bool kDouble>
-Decimal WithoutTrailingZeros(Decimal decimal) {
-  using U = std::conditional_t<kDouble, uint64_t, uint32_t>;  // a float's in 32 bits: cheaper
-  auto digits = static_cast<U>(decimal.digits);
-  int exponent = decimal.exponent;
-  constexpr U kInverseOf5 = InverseModulo<U>(5);
-  const U tenth = std::rotr(static_cast<U>(digits * kInverseOf5), 1);
-  if (tenth > static_cast<U>(~U{0} / 10)) return decimal;
-  digits = tenth;
-  ++exponent;
-  // Then at most 7 or 15 zeros more.
-  if constexpr (kDouble) RemoveZeros<U, 8>(&digits, &exponent);
-  RemoveZeros<U, 4>(&digits, &exponent);
-  RemoveZeros<U, 2>(&digits, &exponent);
-  RemoveZeros<U, 1>(&digits, &exponent);
-  return {digits, exponent};
-}
-
-// A whole number below 10^38 in decimal (not inlined: most whole numbers are written before).
+// A whole number below 10^38 in decimal (not inlined: rare, a float of 2^23 or more, a double
+// of 2^52 or more, whose lowest bit is worth 1 or more).
 [[gnu::noinline]] char* WriteInteger(Uint128 value, char* out) {
   constexpr uint64_t kTenTo16 = kPowersOf10[16];
   if (value < kTenTo16) {
@@ -785,79 +251,37 @@ inline __attribute__((always_inline)) char* WriteDecimal(Decimal decimal, uint64
   return out + 1 - e10;
 }
 
-
-// The values of the rare ways, whole: no number, zero, subnormal numbers, and the powers of
-// two that are not whole numbers below 2^kSignificandBits. Out of line, so that the common
-// way keeps nothing in registers across a call.
-template <typename Bits, int kMantissaBits, int kExponentBits>
-[[gnu::noinline]] char* WriteRare(Bits bits, char* out) {
+template <typename Float, typename Bits, int kMantissaBits, int kExponentBits>
+char* WriteShortest(Float value, char* out) {
   constexpr int kBias = (1 << (kExponentBits - 1)) - 1;
   constexpr int kExponentMax = (1 << kExponentBits) - 1;
-  constexpr int kSignificandBits = kMantissaBits + 1;
-  constexpr int kLowestQ = 1 - kBias - kMantissaBits;
+  const auto bits = std::bit_cast<Bits>(value);
   const bool negative = (bits >> (kMantissaBits + kExponentBits)) != 0;
   const auto mantissa = static_cast<uint64_t>(bits & ((Bits{1} << kMantissaBits) - 1));
   const auto exponent = static_cast<int>((bits >> kMantissaBits) & kExponentMax);
-  if (exponent == kExponentMax) {
+  if (exponent == kExponentMax) [[unlikely]] {
     if (mantissa != 0) return WriteText(negative ? "-nan" : "nan", out);
     return WriteText(negative ? "-inf" : "inf", out);
   }
   if (negative) *out++ = '-';
-  uint64_t m2;
-  int e2;
-  Decimal decimal;
-  if (exponent == 0) {
-    if (mantissa == 0) {
-      *out++ = '0';
-      return out;
-    }
-    m2 = mantissa;
-    e2 = kLowestQ;
-    decimal = Shortest(m2, e2, true);
-  } else {  // a power of two, whose lower neighbour is half as far
-    m2 = uint64_t{1} << kMantissaBits;
-    e2 = exponent - kBias - kMantissaBits;
-    decimal = WithoutTrailingZeros<kSignificandBits == 53>(NormalShortest<kSignificandBits, kLowestQ>(m2, e2));
+  if (exponent == 0 && mantissa == 0) [[unlikely]] {
+    *out++ = '0';
+    return out;
   }
-  return WriteDecimal<kSignificandBits>(decimal, m2, e2, out);
-}
-
-template <typename Bits, int kMantissaBits, int kExponentBits>
-char* WriteShortest(Bits bits, char* out) {
-  constexpr int kBias = (1 << (kExponentBits - 1)) - 1;
-  constexpr int kExponentMax = (1 << kExponentBits) - 1;
-  constexpr int kSignificandBits = kMantissaBits + 1;
-  const auto mantissa = static_cast<uint64_t>(bits & ((Bits{1} << kMantissaBits) - 1));
-  const auto exponent = static_cast<int>((bits >> kMantissaBits) & kExponentMax);
-  if (exponent == 0 || exponent == kExponentMax) [[unlikely]] return WriteRare<Bits, kMantissaBits, kExponentBits>(bits, out);
-
-  // value = m2 × 2^e2
-  const uint64_t m2 = (uint64_t{1} << kMantissaBits) | mantissa;
-  const int e2 = exponent - kBias - kMantissaBits;
-  // A whole number below 2^kSignificandBits is its own shortest decimal, and one below 10^5
-  // is written as it is (with no more than four zeros it is not shorter in scientific).
-  Decimal decimal;
-  if (e2 < 0 && e2 > -kSignificandBits && std::countr_zero(m2) >= -e2) {
-    const uint64_t whole = m2 >> -e2;
-    if ((bits >> (kMantissaBits + kExponentBits)) != 0) *out++ = '-';
-    if (whole < 100000) return WriteWhole<kSignificandBits == 53>(whole, DecimalLength(whole), out);
-    decimal = WithoutTrailingZeros<kSignificandBits == 53>({whole, 0});
-  } else {
-    if (mantissa == 0) [[unlikely]] return WriteRare<Bits, kMantissaBits, kExponentBits>(bits, out);
-    if ((bits >> (kMantissaBits + kExponentBits)) != 0) *out++ = '-';
-    decimal = DragonboxShortest<kSignificandBits>(m2, e2);
-  }
-  return WriteDecimal<kSignificandBits>(decimal, m2, e2, out);
+  // value = m2 × 2^e2, for a whole number's exact digits
+  const uint64_t m2 = exponent == 0 ? mantissa : (uint64_t{1} << kMantissaBits) | mantissa;
+  const int e2 = (exponent == 0 ? 1 : exponent) - kBias - kMantissaBits;
+  return WriteDecimal<kMantissaBits + 1>(ShortestDigits(value), m2, e2, out);
 }
 
 }  // namespace
 
 char* WriteShortestDecimal(float value, char* out) {
-  return WriteShortest<uint32_t, 23, 8>(std::bit_cast<uint32_t>(value), out);
+  return WriteShortest<float, uint32_t, 23, 8>(value, out);
 }
 
 char* WriteShortestDecimal(double value, char* out) {
-  return WriteShortest<uint64_t, 52, 11>(std::bit_cast<uint64_t>(value), out);
+  return WriteShortest<double, uint64_t, 52, 11>(value, out);
 }
 
 }  // namespace orifice

@@ -1,0 +1,71 @@
+#include "fields/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+
+// The fixed and significant-digit forms are std::to_chars with a precision, which writes
+// printf's text in the "C" locale with exact digits (libstdc++ works them out with Ryu's
+// printf algorithm): one implementation on every system, where the C libraries' printf need
+// not agree with one another.
+
+namespace orifice {
+namespace {
+
+// The most characters a double's whole part takes in fixed notation: DBL_MAX has 309 digits.
+constexpr size_t kLongestWholePart = 309;
+
+template <typename Value>
+char* WriteShortest(Value value, char* out) {
+  if (std::isnan(value)) {
+    std::memcpy(out, "nan", 3);
+    return out + 3;
+  }
+  return WriteShortestDecimal(value, out);
+}
+
+template <typename Value>
+void AppendShortest(Value value, std::string* out) {
+  char text[kShortestNumberBufferSize];
+  out->append(text, WriteShortest(value, text));
+}
+
+// Appends std::to_chars(value, format, precision), whose text is at most `room` characters.
+void AppendToChars(double value, std::chars_format format, int precision, size_t room, std::string* out) {
+  const size_t start = out->size();
+  out->resize(start + room);
+  char* first = out->data() + start;
+  const std::to_chars_result written = std::to_chars(first, first + room, value, format, precision);
+  // The room is enough for every value: a shorter text is the only outcome.
+  out->resize(written.ec == std::errc{} ? static_cast<size_t>(written.ptr - out->data()) : start);
+}
+
+}  // namespace
+
+char* WriteShortestNumber(float value, char* out) { return WriteShortest(value, out); }
+char* WriteShortestNumber(double value, char* out) { return WriteShortest(value, out); }
+
+void AppendShortestNumber(float value, std::string* out) { AppendShortest(value, out); }
+void AppendShortestNumber(double value, std::string* out) { AppendShortest(value, out); }
+
+void AppendFixed(double value, int decimals, std::string* out) {
+  // A sign, the whole part, the point and the decimals.
+  const size_t room = 2 + kLongestWholePart + static_cast<size_t>(decimals);
+  AppendToChars(value, std::chars_format::fixed, decimals, room, out);
+}
+
+void AppendSignificant(double value, int digits, std::string* out) {
+  if (digits == 0) digits = 1;
+  // A sign, the digits, the point, and either "e-308" or "0.000" before them.
+  const size_t room = 8 + static_cast<size_t>(digits);
+  AppendToChars(value, std::chars_format::general, digits, room, out);
+}
+
+void AppendSignedPercent(double value, int decimals, std::string* out) {
+  if (!std::signbit(value)) out->push_back('+');
+  AppendFixed(value, decimals, out);
+  out->push_back('%');
+}
+
+}  // namespace orifice
