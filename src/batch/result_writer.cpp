@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "fields/shortest_decimal.h"
+#include "fields/number_text.h"
 #include "platform/utf8_transcode.h"
 #include "records/result_columns.h"
 
@@ -16,13 +16,13 @@ namespace orifice {
 namespace {
 
 void AppendShortest(float value, std::string* out) {
-  char text[kShortestDecimalBufferSize];
-  out->append(text, WriteShortestDecimal(value, text));
+  char text[kShortestNumberBufferSize];
+  out->append(text, WriteShortestNumber(value, text));
 }
 
 void AppendShortest(double value, std::string* out) {
-  char text[kShortestDecimalBufferSize];
-  out->append(text, WriteShortestDecimal(value, text));
+  char text[kShortestNumberBufferSize];
+  out->append(text, WriteShortestNumber(value, text));
 }
 
 void AppendInteger(long value, std::string* out) {
@@ -47,8 +47,8 @@ class RowBytes {
   }
   template <typename Value>
   void Shortest(Value value) {
-    char* at = Room(kShortestDecimalBufferSize);
-    size_ += static_cast<size_t>(WriteShortestDecimal(value, at) - at);
+    char* at = Room(kShortestNumberBufferSize);
+    size_ += static_cast<size_t>(WriteShortestNumber(value, at) - at);
   }
   void Integer(long value) {
     constexpr size_t kRoom = 24;  // a long has at most 20 characters
@@ -61,9 +61,11 @@ class RowBytes {
  private:
   // Where `n` more bytes go.
   char* Room(size_t n) {
-    if (room_.size() - size_ < n) room_.resize(std::max(2 * room_.size(), size_ + n));
+    if (room_.size() - size_ < n) Grow(n);
     return room_.data() + size_;
   }
+  // Out of line, so that Room is small enough to be inlined in every cell.
+  [[gnu::noinline]] void Grow(size_t n) { room_.resize(std::max(2 * room_.size(), size_ + n)); }
 
   std::string room_;  // its size is the room; the bytes are its first size_
   size_t size_ = 0;

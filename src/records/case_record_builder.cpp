@@ -1,14 +1,15 @@
 #include "records/case_record_builder.h"
 
-#include <cstdio>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "records/cell_values.h"
 #include "records/message_text.h"
 #include "platform/encoding_bytes.h"
 #include "case/acceptance.h"
 #include "fields/input_fields.h"
+#include "fields/number_text.h"
 #include "materials/material_catalogue.h"
 #include "platform/utf8_transcode.h"
 
@@ -62,10 +63,11 @@ size_t ShiftJisSubstitutes(std::string_view sjis) {
   return count;
 }
 
+// A flow as a message shows it: seven significant digits.
 std::string Shown(float value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-  return buffer;
+  std::string text;
+  AppendSignificant(value, 7, &text);
+  return text;
 }
 
 class Builder {
@@ -164,6 +166,7 @@ class Builder {
       if (ascii_[i]) {
         utf8_[i] = cell.text;
       } else if (encoding_ == CellEncoding::kCp932) {
+        if (converted_.empty()) converted_.resize(kColumnCount);  // never again: views stay valid
         converted_[i] = ShiftJisToUtf8(cell.text, ShiftJisDecoder::Columns::kPlain);
         utf8_[i] = converted_[i];
       } else if (cell.not_utf8 || !IsValidUtf8(cell.text)) {
@@ -285,7 +288,7 @@ class Builder {
   CaseRecord* record_;
   std::array<std::string_view, kColumnCount> utf8_{};  // every cell's text in UTF-8
   std::array<bool, kColumnCount> ascii_{};             // ... all of it ASCII
-  std::array<std::string, kColumnCount> converted_;    // the cells converted from CP932
+  std::vector<std::string> converted_;  // the cells converted from CP932, by column, if any
   std::string error_;
 };
 

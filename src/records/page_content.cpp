@@ -1,19 +1,18 @@
 #include "records/page_content.h"
 
-#include <stdio.h>
-
 #include <cmath>
 #include <string>
 #include <utility>
 
+#include "fields/number_text.h"
 #include "records/printed_lines.h"
 
 namespace orifice {
 namespace {
 
 std::string Fixed(double value, int decimals) {
-  char text[64];
-  snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string text;
+  AppendFixed(value, decimals, &text);
   return text;
 }
 
@@ -29,8 +28,8 @@ std::string Percent(const std::optional<double>& value) {
 
 std::string Difference(double iso, double calculator) {
   if (!std::isfinite(iso) || !std::isfinite(calculator) || calculator == 0) return "";
-  char text[64];
-  snprintf(text, sizeof text, "%+.3f%%", (iso / calculator - 1) * 100);
+  std::string text;
+  AppendSignedPercent((iso / calculator - 1) * 100, 3, &text);
   return text;
 }
 

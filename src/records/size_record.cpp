@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "report/warning_words.h"
+#include "fields/number_text.h"
 #include "sizing/calculate_case.h"
 #include "sizing/comparison_2003.h"
 #include "sizing/rating.h"
@@ -45,12 +45,18 @@ void AddInputWarnings(const CaseRecord& record, std::vector<ResultWarning>* warn
   }
 }
 
+std::string Shortest(float value) {
+  std::string text;
+  AppendShortestNumber(value, &text);
+  return text;
+}
+
 std::string RatingFailure(const Rating& rating, const CaseRecord& record) {
-  const std::string bore = "the bore d20 = " + ShortestDecimal(*record.d20) + " mm";
+  const std::string bore = "the bore d20 = " + Shortest(*record.d20) + " mm";
   switch (rating.status) {
     case RatingStatus::kBoreNotInPipe:
       return bore + " is no orifice in this pipe (it must be above 0 and smaller than the pipe "
-                    "at the operating temperature, Dt = " + ShortestDecimal(rating.Dt) + " mm)";
+                    "at the operating temperature, Dt = " + Shortest(rating.Dt) + " mm)";
     case RatingStatus::kNotConverged:
       return bore + ": the flow did not settle with the Reynolds number it gives";
     case RatingStatus::kNoFiniteResult:
@@ -102,7 +108,7 @@ void SizeRecord(CaseResult* out) {
   if (result.rating && result.rating->at_reynolds_step) {
     AddWarning(WarningSource::kRating, "reynolds_step", "",
                "the solved flow sits where the Reynolds number steps by 10: it is the flow at REDav = " +
-                   ShortestDecimal(result.rating->REDav) + ", whose own Reynolds number is the step below",
+                   Shortest(result.rating->REDav) + ", whose own Reynolds number is the step below",
                &result.warnings);
   }
   WarnNotFinite(result.sized, &result.warnings);

@@ -1,9 +1,8 @@
 #include "report/warning_words.h"
 
-#include <cmath>
 #include <optional>
 
-#include "fields/shortest_decimal.h"
+#include "fields/number_text.h"
 
 namespace orifice {
 namespace {
@@ -53,7 +52,7 @@ Terms2003 TermsFor(Limit2003 limit) {
 // A value and its unit: "10 mm", "0.93".
 template <typename Value>
 void AppendQuantity(Value value, std::string_view unit, std::string* out) {
-  AppendShortestDecimal(value, out);
+  AppendShortestNumber(value, out);
   if (!unit.empty()) {
     *out += ' ';
     *out += unit;
@@ -66,7 +65,7 @@ void AppendBounds(const std::optional<Value>& low, const std::optional<Value>& h
                   std::string_view unit, std::string* out) {
   if (low && high) {
     *out += " is outside ";
-    AppendShortestDecimal(*low, out);
+    AppendShortestNumber(*low, out);
     *out += " to ";
     AppendQuantity(*high, unit, out);
   } else if (low) {
@@ -78,36 +77,7 @@ void AppendBounds(const std::optional<Value>& low, const std::optional<Value>& h
   }
 }
 
-// The shortest decimal as these texts have it: "nan" for any NaN, where WriteShortestDecimal
-// keeps its sign.
-template <typename Value>
-void AppendNumber(Value value, std::string* out) {
-  if (std::isnan(value)) {
-    *out += "nan";
-  } else if (std::isinf(value)) {
-    *out += value < 0 ? "-inf" : "inf";
-  } else {
-    char text[kShortestDecimalBufferSize];
-    out->append(text, WriteShortestDecimal(value, text));
-  }
-}
-
 }  // namespace
-
-void AppendShortestDecimal(float value, std::string* out) { AppendNumber(value, out); }
-void AppendShortestDecimal(double value, std::string* out) { AppendNumber(value, out); }
-
-std::string ShortestDecimal(float value) {
-  std::string text;
-  AppendShortestDecimal(value, &text);
-  return text;
-}
-
-std::string ShortestDecimal(double value) {
-  std::string text;
-  AppendShortestDecimal(value, &text);
-  return text;
-}
 
 std::string_view RangeTestUnit(RangeTest test) { return WordsFor(test).unit; }
 

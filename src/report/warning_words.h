@@ -1,6 +1,7 @@
 // The warnings of a sized case in words, each with the value tested and the limits it broke,
 // for front ends that explain rather than repeat the console's legacy lines (results files,
-// PDF pages). ASCII text.
+// PDF pages). ASCII text; every number the shortest decimal that reads back to the same value
+// (fields/number_text.h).
 #pragma once
 
 #include <string>
@@ -10,13 +11,6 @@
 #include "sizing/range_warnings.h"
 
 namespace orifice {
-
-// The shortest decimal text that reads back to the same float or double ("0.93", "1e+08";
-// "nan", "inf" and "-inf" for the values that are not finite).
-std::string ShortestDecimal(float value);
-std::string ShortestDecimal(double value);
-void AppendShortestDecimal(float value, std::string* out);
-void AppendShortestDecimal(double value, std::string* out);
 
 // The unit of the value a range test tests: "mm", or "" for a number without one.
 std::string_view RangeTestUnit(RangeTest test);

@@ -1,25 +1,12 @@
 #include "report/warning_words.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <limits>
 
 #include <gtest/gtest.h>
 
 
 namespace orifice {
 namespace {
-
-TEST(ShortestDecimalTest, ReadsBackToTheSameFloat) {
-  for (float v : {0.1f, 0.93f, 1e8f, 12.5f, 0.599999f, -30.0f, 1e-40f, 3.4028235e38f, 0.0f}) {
-    std::string text = ShortestDecimal(v);
-    EXPECT_EQ(std::strtof(text.c_str(), nullptr), v) << text;
-  }
-  EXPECT_EQ(ShortestDecimal(0.93f), "0.93");
-  EXPECT_EQ(ShortestDecimal(1e8f), "1e+08");
-  EXPECT_EQ(ShortestDecimal(std::numeric_limits<float>::quiet_NaN()), "nan");
-  EXPECT_EQ(ShortestDecimal(-INFINITY), "-inf");
-}
 
 std::string RangeWords(const RangeWarning& w) {
   std::string text;
