@@ -125,6 +125,7 @@ set(ORIFICE_SAMPLE_CASE_SOURCES
 set(ORIFICE_TEST_SOURCES
   src/batch/batch_run_test.cpp
   src/batch/byte_source_test.cpp
+  src/batch/batch_threads_test.cpp
   src/batch/case_reader_test.cpp
   src/batch/result_writer_test.cpp
   src/case/acceptance_test.cpp
