@@ -15,16 +15,6 @@
 namespace orifice {
 namespace {
 
-void AppendShortest(float value, std::string* out) {
-  char text[kShortestNumberBufferSize];
-  out->append(text, WriteShortestNumber(value, text));
-}
-
-void AppendShortest(double value, std::string* out) {
-  char text[kShortestNumberBufferSize];
-  out->append(text, WriteShortestNumber(value, text));
-}
-
 void AppendInteger(long value, std::string* out) {
   char text[24];
   out->append(text, std::to_chars(text, text + sizeof text, value).ptr);
@@ -208,7 +198,7 @@ void AppendJsonString(std::string_view utf8, std::string* out) {
 
 void AppendJsonNumber(float value, std::string* out) {
   if (std::isfinite(value)) {
-    AppendShortest(value, out);
+    AppendShortestNumber(value, out);
   } else {
     *out += "null";
   }
@@ -216,7 +206,7 @@ void AppendJsonNumber(float value, std::string* out) {
 
 void AppendJsonNumber(double value, std::string* out) {
   if (std::isfinite(value)) {
-    AppendShortest(value, out);
+    AppendShortestNumber(value, out);
   } else {
     *out += "null";
   }
