@@ -70,13 +70,27 @@ bool NeedsQuotes(std::string_view text) {
   return false;
 }
 
-// RFC 4180: a cell holding a comma, a quote or a line end is quoted, its quotes doubled.
+// A text a spreadsheet would take for a formula and run (=, +, - or @ first; a tab or a
+// carriage return first, which some programs skip before they look): "=HYPERLINK(...)" in a
+// tag must stay the text the case file holds.
+bool IsFormulaLike(std::string_view text) {
+  if (text.empty()) return false;
+  char c = text.front();
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// RFC 4180: a cell holding a comma, a quote or a line end is quoted, its quotes doubled. A
+// formula-like text gets a leading apostrophe, so that a spreadsheet opening the file shows
+// it as text and runs nothing (a program reading the results takes the apostrophe off).
 void AppendCsvText(std::string_view text, RowBytes* out) {
+  const bool formula = IsFormulaLike(text);
   if (!NeedsQuotes(text)) {
+    if (formula) out->Push('\'');
     out->Append(text);
     return;
   }
   out->Push('"');
+  if (formula) out->Push('\'');
   for (size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
     out->Append(text.substr(0, quote + 1));
     out->Push('"');

@@ -83,12 +83,53 @@ TEST(ResultWriterTest, TextCellsAreQuotedWithTheirQuotesDoubled) {
       {"\"FT\"", "\"\"\"FT\"\"\""},
       {"a\r\nb", "\"a\r\nb\""},
       {std::string(300, '"'), "\"" + std::string(600, '"') + "\""},
+      // What a spreadsheet would run as a formula gets an apostrophe first, then is quoted
+      // as any text.
+      {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {"=1+1", "'=1+1"},
+      {"+81-3", "'+81-3"},
+      {"-30", "'-30"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tFT-1", "'\tFT-1"},
+      {"\r=1", "\"'\r=1\""},
+      {"=A1,B1", "\"'=A1,B1\""},
+      // Only the first character counts.
+      {"FT=1", "FT=1"},
+      {" =1", " =1"},
+      {"'=1", "'=1"},
   };
   for (const Case& c : cases) {
     CaseResult r = SizedResult();
     r.record.tag = c.tag;
     EXPECT_TRUE(CsvRows({r}).starts_with("2,ok,," + c.cell + ",,,0,m3/h,0,")) << c.tag;
+    // The same in CP932.
+    EXPECT_TRUE(CsvRows({r}, CsvEncoding::kCp932).starts_with("2,ok,," + c.cell + ",")) << c.tag;
   }
+  // Every text cell, the error and the warnings too; numbers and words never (a negative
+  // number stays a number).
+  CaseResult failed;
+  failed.line = 3;
+  failed.error = "-x";
+  EXPECT_TRUE(CsvRows({failed}).starts_with("3,error,'-x,")) << CsvRows({failed});
+  CaseResult sized = SizedResult();
+  sized.record.fluid = "@x";
+  sized.sized.T1 = -30.5f;
+  AddWarning(WarningSource::kInput, "=id", "", "m", &sized.warnings);
+  const std::string row = CsvRows({sized});
+  EXPECT_TRUE(row.starts_with("2,ok,,FT-1,,'@x,0,m3/h,0,0,0,0,-30.5,")) << row;
+  EXPECT_TRUE(row.ends_with(",'=id: m\r\n")) << row;
+}
+
+// JSON has no formulas: its texts are as they are.
+TEST(ResultWriterTest, JsonTextsKeepTheirFirstCharacter) {
+  CaseResult r = SizedResult();
+  r.record.tag = "=1+1";
+  MemorySink sink;
+  std::unique_ptr<ResultWriter> writer = NewResultWriter(ResultFormat::kJsonLines, CsvEncoding::kUtf8WithBom, &sink);
+  writer->Begin();
+  writer->Write(r);
+  writer->End();
+  EXPECT_NE(sink.bytes.find(",\"tag\":\"=1+1\","), std::string::npos) << sink.bytes;
 }
 
 // Many rows of many lengths, failed ones among them: every byte arrives, in order, by End.
