@@ -103,8 +103,7 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
       failed = true;
       Report(errors, input_name + ":" + std::to_string(record_error.line) + ": " + record_error.message);
       CaseResult unread;
-      unread.line = record_error.line;
-      unread.error = record_error.message;
+      UnreadRecordResult(record_error, &unread);
       writer->Write(unread);
       continue;
     }

@@ -82,8 +82,7 @@ Outputs SizeAndWrite(const std::string& index) {
   for (CaseReader::Status status; (status = reader->Next(&result.record, &record_error)) != CaseReader::Status::kEnd;) {
     if (status == CaseReader::Status::kError) {
       CaseResult unread;
-      unread.line = record_error.line;
-      unread.error = record_error.message;
+      UnreadRecordResult(record_error, &unread);
       for (auto& writer : writers) writer->Write(unread);
       continue;
     }

@@ -235,6 +235,55 @@ TEST(CaseReaderTest, RecordErrorsNameTheColumnAndTheText) {
   }
 }
 
+// A record that cannot be used keeps the texts that identify it, each one that can itself be
+// read; none where the cells cannot be told apart.
+TEST(CaseReaderTest, ARecordThatCannotBeUsedKeepsWhatIdentifiesIt) {
+  using Texts = std::optional<std::string>;
+  const Texts none;
+  const std::string csv_tail = ",1,100,80,998,999,20,5,1,1,100,6,";
+  const struct {
+    std::string file;
+    CaseFormat format;
+    TextEncoding encoding;
+    Texts tag, serial, fluid;
+  } cases[] = {
+      {kHeader + "FT-1,J-1,WATER" + csv_tail + "\"2,500\"\n", CaseFormat::kCsv, TextEncoding::kDetect,
+       "FT-1", "J-1", "WATER"},
+      {kHeader + U8(u8"FT-1,J-1,冷却水") + csv_tail + "x\n", CaseFormat::kCsv, TextEncoding::kDetect,
+       "FT-1", "J-1", U8(u8"冷却水")},
+      {kHeader + "\"FT\n1\",,WATER" + csv_tail + "x\n", CaseFormat::kCsv, TextEncoding::kDetect,
+       none, "", "WATER"},
+      {kHeader + "FT-1,J-1,\x82\xA0" + csv_tail + "2500\n", CaseFormat::kCsv, TextEncoding::kUtf8,
+       "FT-1", "J-1", none},
+      // The fault is in the first cell read, before the texts: they are read all the same.
+      {kHeader + "FT-1,J-1,WATER,9" + csv_tail.substr(2) + "2500\n", CaseFormat::kCsv,
+       TextEncoding::kDetect, "FT-1", "J-1", "WATER"},
+      // A header without the texts: they are blank.
+      {"taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material,dp\n"
+       "1,100,80,998,999,20,5,1,1,100,6,x\n",
+       CaseFormat::kCsv, TextEncoding::kDetect, "", "", ""},
+      // Too many or too few cells, broken quotes: which cell is which is not known.
+      {kHeader + "FT-1,J-1,WATER" + csv_tail + "2500,\n", CaseFormat::kCsv, TextEncoding::kDetect,
+       none, none, none},
+      {kHeader + "FT-1,J-1,WA\"TER" + csv_tail + "2500\n", CaseFormat::kCsv, TextEncoding::kDetect,
+       none, none, none},
+      {"{\"tag\": \"FT-1\", \"fluid\": null, \"flow\": 1}\n", CaseFormat::kJsonLines,
+       TextEncoding::kDetect, "FT-1", "", ""},
+      {"{\"tag\": \"FT-1\", \"serial\": 5, \"taps\": 9}\n", CaseFormat::kJsonLines,
+       TextEncoding::kDetect, "FT-1", "5", ""},
+      {"{\"tag\": \"FT-1\", \"serial\": 5 \"taps\": 9}\n", CaseFormat::kJsonLines,
+       TextEncoding::kDetect, none, none, none},
+  };
+  for (const auto& c : cases) {
+    Reading r = Read(c.file, c.format, c.encoding);
+    ASSERT_FALSE(OnlyError(r).empty()) << c.file;
+    const CaseError& e = r.outcomes[0].error;
+    EXPECT_EQ(e.tag, c.tag) << c.file;
+    EXPECT_EQ(e.serial, c.serial) << c.file;
+    EXPECT_EQ(e.fluid, c.fluid) << c.file;
+  }
+}
+
 TEST(CaseReaderTest, HeaderErrorsStopTheFileBeforeAnyRecord) {
   const struct {
     std::string file;

@@ -315,6 +315,7 @@ JsonCaseReader::Parsed JsonCaseReader::ParseRecord(std::string text, size_t line
   }
   if (!sax.fault().empty()) {
     *error = CaseError{line, sax.fault()};
+    KeepRecordIdentity(sax.cells(), CellEncoding::kUtf8, error);
     return Parsed::kRecordError;
   }
   return BuildCaseRecord(sax.cells(), CellEncoding::kUtf8, line, record, error) ? Parsed::kRecord

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/orifice_case.h"
@@ -51,8 +52,16 @@ struct CaseRecord {
 // A record that cannot be used. `message` names the column and the text, without the file
 // and the line: column 'dp': "2,500" is not a number
 struct CaseError {
+  CaseError() = default;
+  CaseError(size_t at, std::string why) : line(at), message(std::move(why)) {}
+
   size_t line = 0;
   std::string message;
+  // What identifies the record, each text (UTF-8, whole) when it could be read itself, empty
+  // for a blank or missing cell, none when its cell could not be read or the record's cells
+  // could not be told apart (a CSV row with too many or too few cells, malformed JSON): the
+  // failed record's result keeps them.
+  std::optional<std::string> tag, serial, fluid;
 };
 
 }  // namespace orifice

@@ -138,7 +138,6 @@ class Builder {
 
   const std::string& error() const { return error_; }
 
- private:
   std::string_view Utf8(ColumnId id) const { return utf8_[static_cast<size_t>(id)]; }
   std::string_view Trimmed(ColumnId id) const { return TrimBlanks(Utf8(id)); }
   bool IsBlank(ColumnId id) const { return Trimmed(id).empty(); }
@@ -156,24 +155,57 @@ class Builder {
   }
   bool FailEmpty(ColumnId id) { return Fail("column '" + Name(id) + "' is empty"); }
 
-  // Every present cell in UTF-8: CP932 converted, UTF-8 checked. An ASCII cell is the same
-  // bytes in either encoding.
+  // The texts that identify the record, each that can be read, into *error (after a fault).
+  void KeepIdentity(CaseError* error) {
+    Identity(ColumnId::kTag, &error->tag);
+    Identity(ColumnId::kSerial, &error->serial);
+    Identity(ColumnId::kFluid, &error->fluid);
+  }
+
+ private:
+  void Identity(ColumnId id, std::optional<std::string>* text) {
+    const size_t i = static_cast<size_t>(id);
+    if (!cells_[i].present) {
+      *text = std::string();  // blank throughout
+      return;
+    }
+    if (decoded_[i] ? !readable_[i] : !DecodeCell(i)) return;
+    if (HoldsControlCharacter(utf8_[i])) return;
+    *text = std::string(utf8_[i]);
+  }
+
+  // Cell i in UTF-8 into utf8_[i]: CP932 converted, UTF-8 checked. An ASCII cell is the same
+  // bytes in either encoding. False when the cell holds bytes that are not UTF-8.
+  bool DecodeCell(size_t i) {
+    decoded_[i] = true;
+    readable_[i] = ReadCell(i);
+    return readable_[i];
+  }
+  bool ReadCell(size_t i) {
+    const RecordCell& cell = cells_[i];
+    ascii_[i] = IsAscii(cell.text) && !cell.not_utf8;
+    if (ascii_[i]) {
+      utf8_[i] = cell.text;
+    } else if (encoding_ == CellEncoding::kCp932) {
+      if (converted_.empty()) converted_.resize(kColumnCount);  // never again: views stay valid
+      converted_[i] = ShiftJisToUtf8(cell.text, ShiftJisDecoder::Columns::kPlain);
+      utf8_[i] = converted_[i];
+    } else if (cell.not_utf8 || !IsValidUtf8(cell.text)) {
+      return false;
+    } else {
+      utf8_[i] = cell.text;
+    }
+    return true;
+  }
+
+  // Every present cell in UTF-8.
   bool DecodeCells() {
     for (size_t i = 0; i < kColumnCount; ++i) {
       const RecordCell& cell = cells_[i];
       if (!cell.present) continue;
-      ascii_[i] = IsAscii(cell.text) && !cell.not_utf8;
-      if (ascii_[i]) {
-        utf8_[i] = cell.text;
-      } else if (encoding_ == CellEncoding::kCp932) {
-        if (converted_.empty()) converted_.resize(kColumnCount);  // never again: views stay valid
-        converted_[i] = ShiftJisToUtf8(cell.text, ShiftJisDecoder::Columns::kPlain);
-        utf8_[i] = converted_[i];
-      } else if (cell.not_utf8 || !IsValidUtf8(cell.text)) {
+      if (!DecodeCell(i)) {
         return Fail("column '" + Name(static_cast<ColumnId>(i)) + "' holds bytes that are not UTF-8: " +
                     QuotedForMessage(cell.text));
-      } else {
-        utf8_[i] = cell.text;
       }
     }
     return true;
@@ -288,6 +320,8 @@ class Builder {
   CaseRecord* record_;
   std::array<std::string_view, kColumnCount> utf8_{};  // every cell's text in UTF-8
   std::array<bool, kColumnCount> ascii_{};             // ... all of it ASCII
+  std::array<bool, kColumnCount> decoded_{};           // ... tried
+  std::array<bool, kColumnCount> readable_{};          // ... and read
   std::vector<std::string> converted_;  // the cells converted from CP932, by column, if any
   std::string error_;
 };
@@ -301,7 +335,13 @@ bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, size_t lin
   Builder builder(cells, encoding, record);
   if (builder.Build()) return true;
   *error = CaseError{line, builder.error()};
+  builder.KeepIdentity(error);
   return false;
+}
+
+void KeepRecordIdentity(const RecordCells& cells, CellEncoding encoding, CaseError* error) {
+  CaseRecord unused;
+  Builder(cells, encoding, &unused).KeepIdentity(error);
 }
 
 }  // namespace orifice

@@ -27,9 +27,14 @@ using RecordCells = std::array<RecordCell, kColumnCount>;
 inline RecordCell& CellOf(RecordCells& cells, ColumnId id) { return cells[static_cast<size_t>(id)]; }
 
 // Builds *record from `cells`, the record beginning on file line `line`: true, or false with
-// *error (its line and the first fault found, naming the column and the text). A column that
-// is not present is blank throughout.
+// *error (its line and the first fault found, naming the column and the text, and the texts
+// that identify the record as far as they can be read). A column that is not present is
+// blank throughout.
 bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, size_t line,
                      CaseRecord* record, CaseError* error);
+
+// The texts that identify a record that cannot be used for another reason (a JSON object
+// with an unknown key), each that can be read, into *error.
+void KeepRecordIdentity(const RecordCells& cells, CellEncoding encoding, CaseError* error);
 
 }  // namespace orifice

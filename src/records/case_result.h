@@ -24,6 +24,12 @@ struct CaseResult {
   // holds what the sheet shows.
   CaseRecord record;
   OrificeCase sized;
+  // For a failed record: which of record.tag, serial and fluid hold the record's own texts
+  // (all three for a bore that could not be rated; for a record that could not be read,
+  // those that could: CaseError). A sized record has all three.
+  struct Identified {
+    bool tag = false, serial = false, fluid = false;
+  } identified;
   // Every warning of the result, in the order of records/result_warnings.h (a bore that
   // could not be rated keeps the record's own).
   std::vector<ResultWarning> warnings;

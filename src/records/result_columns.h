@@ -101,9 +101,10 @@ void VisitResultColumns(const CaseResult& r, Cells& out) {
   out.Integer("line", static_cast<long>(r.line));
   out.Word("status", r.ok ? "ok" : "error");
   r.ok ? out.Empty("error") : out.Text("error", r.error);
-  f.Text("tag", r.record.tag);
-  f.Text("serial", r.record.serial);
-  f.Text("fluid", r.record.fluid);
+  // What identifies the record: a failed one keeps the texts that could be read.
+  r.ok || r.identified.tag ? out.Text("tag", r.record.tag) : out.Empty("tag");
+  r.ok || r.identified.serial ? out.Text("serial", r.record.serial) : out.Empty("serial");
+  r.ok || r.identified.fluid ? out.Text("fluid", r.record.fluid) : out.Empty("fluid");
   f.Integer("taps", c.ITAP);
   f.Word("flow_unit", FlowUnitName(c.FlowUnit));
   // The flows as entered, in the case's flow unit; every input as stored.

@@ -78,6 +78,7 @@ void SizeRecord(CaseResult* out) {
   result.error.clear();
   result.warnings.clear();
   result.rating.reset();
+  result.identified = {true, true, true};
   std::optional<RatingRequest> request;
   if (record.d20) {
     request = RatingRequest{*record.d20,
@@ -112,6 +113,20 @@ void SizeRecord(CaseResult* out) {
                &result.warnings);
   }
   WarnNotFinite(result.sized, &result.warnings);
+}
+
+void UnreadRecordResult(const CaseError& error, CaseResult* out) {
+  CaseResult& result = *out;
+  result = CaseResult{};
+  result.line = error.line;
+  result.error = error.message;
+  auto keep = [](const std::optional<std::string>& text, std::string* field, bool* identified) {
+    *identified = text.has_value();
+    if (text) *field = *text;
+  };
+  keep(error.tag, &result.record.tag, &result.identified.tag);
+  keep(error.serial, &result.record.serial, &result.identified.serial);
+  keep(error.fluid, &result.record.fluid, &result.identified.fluid);
 }
 
 }  // namespace orifice

@@ -21,4 +21,8 @@ namespace orifice {
 // with the reason as its error.
 void SizeRecord(CaseResult* result);
 
+// The result of a record that could not be read: failed, with the error's line and message,
+// and the texts of the record that could be read.
+void UnreadRecordResult(const CaseError& error, CaseResult* result);
+
 }  // namespace orifice
