@@ -120,7 +120,9 @@ TEST(CaseReaderTest, CsvValuesHaveTheBitsOfTypedAnswers) {
   EXPECT_EQ(c.d20, 0.0f);
   EXPECT_FALSE(r.d20.has_value());
   EXPECT_TRUE(r.has_q_max && r.has_q_avg && r.has_dp);
-  EXPECT_TRUE(r.warnings.empty());
+  // -30.5 deg C is below the table of SS41P; SUS304's reaches down to -73.
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_EQ(r.warnings[0].id, "outside_expansion_table");
 }
 
 // One case written in every format and encoding reads to the same record.
@@ -408,6 +410,53 @@ TEST(CaseReaderTest, SheetTextsAreCutOnCharactersAndWarnedAbout) {
       EXPECT_TRUE(w.id == "text_cut" || w.id == "not_shift_jis") << w.id;
     }
     EXPECT_EQ(messages, c.warnings) << c.tag;
+  }
+}
+
+// A temperature below absolute zero is no temperature; one outside the range an expansion
+// table was made for is used all the same, with a warning naming the range.
+TEST(CaseReaderTest, TemperaturesBelowAbsoluteZeroOrOutsideTheExpansionTables) {
+  const std::string header =
+      "taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material,dp\n";
+  auto row = [](std::string t, std::string pipe, std::string plate) {
+    return "1,100,80,998,999," + t + ",5,1," + pipe + ",100," + plate + ",2500\n";
+  };
+  EXPECT_EQ(OnlyError(Read(header + row("-273.16", "1", "6"))),
+            "column 't': \"-273.16\" is below absolute zero (-273.15 deg C)");
+  EXPECT_EQ(OnlyError(Read(header + row("-1e30", "9", "9"))),
+            "column 't': \"-1e30\" is below absolute zero (-273.15 deg C)");
+  const struct {
+    std::string t, pipe, plate;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"-273.15", "TITAN", "TITAN", {}},  // absolute zero itself; TITAN has one coefficient
+      {"0", "SS41P", "SUS316", {}},       // the first bound is inside
+      {"20", "HC", "HC", {}},
+      {"500", "SS41P", "SUS304", {}},
+      {"-0.5", "SS41P", "SUS304",
+       {"t = -0.5 deg C is outside 0 to 500 deg C, the range of the expansion table of the pipe "
+        "material SS41P: the coefficient of its first row is used"}},
+      {"19", "SS41P", "HC",
+       {"t = 19 deg C is outside 20 to 538 deg C, the range of the expansion table of the plate "
+        "material HC: the coefficient of its first row is used"}},
+      {"321", "SCPH2", "SUS410",
+       {"t = 321 deg C is outside 0 to 320 deg C, the range of the expansion table of the pipe "
+        "material SCPH2: the coefficient of its last row is used",
+        "t = 321 deg C is outside 0 to 320 deg C, the range of the expansion table of the plate "
+        "material SUS410: the coefficient of its last row is used"}},
+      {"-80", "SUS304", "6",
+       {"t = -80 deg C is outside -73 to 538 deg C, the range of the expansion table of the pipe "
+        "and plate material SUS304: the coefficient of its first row is used"}},
+  };
+  for (const auto& c : cases) {
+    CaseRecord r = OnlyRecord(Read(header + row(c.t, c.pipe, c.plate)));
+    std::vector<std::string> messages;
+    for (const CaseInputWarning& w : r.warnings) {
+      EXPECT_EQ(w.id, "outside_expansion_table");
+      EXPECT_EQ(w.column, "t");
+      messages.push_back(w.message);
+    }
+    EXPECT_EQ(messages, c.warnings) << c.t;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "materials/expansion_tables.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace orifice {
@@ -71,6 +72,15 @@ void MeanExpansionCoefficient(MaterialCode material, float temperature, float& a
   // bound and takes the last row.
   while (row + 1 < table.rows && !(table.bound[row] >= temperature)) ++row;
   alpha = table.alpha[row];
+}
+
+bool ExpansionTableRange(MaterialCode material, float* low, float* high) {
+  if (material < 1 || material > 9) return false;
+  const ExpansionTable& table = kTables[material - 1];
+  if (table.rows < 2) return false;
+  *low = std::min(table.bound[0], 20.0f);
+  *high = std::max(table.bound[table.rows - 2], 20.0f);
+  return true;
 }
 
 }  // namespace orifice

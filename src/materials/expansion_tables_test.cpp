@@ -119,5 +119,32 @@ TEST(MeanExpansionCoefficientTest, ACodeOutsideTheCatalogueLeavesAlphaAsItWas) {
   }
 }
 
+// Each table's range runs from its first to its last bound, and over 20 deg C; the
+// coefficient changes inside it and nowhere outside.
+TEST(ExpansionTableRangeTest, FromTheFirstToTheLastBoundAndOver20Degrees) {
+  const struct {
+    MaterialCode material;
+    float low, high;
+  } cases[] = {
+      {SS41P, 0, 500},   {SCPH2, 0, 320},  {FC20, 0, 320},      {SUS410, 0, 320}, {SUS310, 0, 320},
+      {SUS304, -73, 538}, {SUS316, 0, 650}, {HC, 20, 538},
+  };
+  for (const auto& c : cases) {
+    float low = 0, high = 0;
+    ASSERT_TRUE(ExpansionTableRange(c.material, &low, &high)) << c.material;
+    EXPECT_EQ(low, c.low) << c.material;
+    EXPECT_EQ(high, c.high) << c.material;
+    // Beyond the range the edge rows hold.
+    EXPECT_EQ(Alpha(c.material, std::nextafter(c.low, -1e9f)), Alpha(c.material, -1000));
+    EXPECT_EQ(Alpha(c.material, std::nextafter(c.high, 1e9f)), Alpha(c.material, 5000));
+    // At its top bound the last row is not yet reached.
+    EXPECT_NE(Alpha(c.material, c.high), Alpha(c.material, 5000)) << c.material;
+  }
+  float low = 0, high = 0;
+  EXPECT_FALSE(ExpansionTableRange(TITAN, &low, &high));  // one coefficient for all
+  EXPECT_FALSE(ExpansionTableRange(MaterialCode(0), &low, &high));
+  EXPECT_FALSE(ExpansionTableRange(MaterialCode(10), &low, &high));
+}
+
 }  // namespace
 }  // namespace orifice

@@ -10,6 +10,7 @@
 #include "case/acceptance.h"
 #include "fields/input_fields.h"
 #include "fields/number_text.h"
+#include "materials/expansion_tables.h"
 #include "materials/material_catalogue.h"
 #include "platform/utf8_transcode.h"
 
@@ -63,6 +64,16 @@ size_t ShiftJisSubstitutes(std::string_view sjis) {
   return count;
 }
 
+// The lowest temperature there is, deg C, as the single-precision value nearest it.
+constexpr float kAbsoluteZero = -273.15f;
+
+// A value as the results write it: the shortest decimal that reads back to it.
+std::string Shortest(float value) {
+  std::string text;
+  AppendShortestNumber(value, &text);
+  return text;
+}
+
 // A flow as a message shows it: seven significant digits.
 std::string Shown(float value) {
   std::string text;
@@ -109,7 +120,7 @@ class Builder {
     bool present = false;
     if (!Positive(ColumnId::kRho, true, &c.GAMMA1, &present) ||
         !Positive(ColumnId::kRhoRef, true, &c.GAMMAn, &present) ||
-        !Number(ColumnId::kT, true, &c.T1, &present) ||
+        !Temperature(&c.T1) ||
         !Positive(ColumnId::kP, true, &c.P1, &present) ||
         !Positive(ColumnId::kViscosity, true, &c.IITA, &present) ||
         !MaterialCell(ColumnId::kPipeMaterial, &c.PipeMaterial) ||
@@ -127,6 +138,7 @@ class Builder {
         !Text(ColumnId::kCheckedBy, &r.checked_by) || !DateCell(&r.date)) {
       return false;
     }
+    WarnOutsideExpansionTables(c);
     if (r.has_q_max && r.has_q_avg && *q_avg > *q_max) {
       std::string unit = c.FlowUnit == kKilolitresPerHour ? "kl/h" : "m3/h";  // as stored
       r.warnings.push_back({"average_above_maximum", "q_avg",
@@ -264,6 +276,40 @@ class Builder {
       case NumberReading::kOutOfRange: return FailValue(id, "is out of range");
     }
     return false;
+  }
+
+  // The temperature: any value a fluid can have, none below absolute zero.
+  bool Temperature(float* t) {
+    bool present = false;
+    if (!Number(ColumnId::kT, true, t, &present)) return false;
+    if (*t < kAbsoluteZero) return FailValue(ColumnId::kT, "is below absolute zero (-273.15 deg C)");
+    return true;
+  }
+
+  // A temperature outside the range a material's expansion table was made for: the sizing
+  // takes the coefficient of the table's first or last row all the same. One warning a
+  // material, pipe first; one for both when they are the same.
+  void WarnOutsideExpansionTables(const OrificeCase& c) {
+    struct Use {
+      MaterialCode material;
+      const char* what;
+    };
+    const bool same = c.PipeMaterial == c.OrificeMaterial;
+    const Use uses[] = {{c.PipeMaterial, same ? "the pipe and plate material" : "the pipe material"},
+                        {c.OrificeMaterial, "the plate material"}};
+    for (const Use& use : uses) {
+      if (&use != uses && same) break;
+      float low = 0, high = 0;
+      if (!ExpansionTableRange(use.material, &low, &high)) continue;
+      if (c.T1 >= low && c.T1 <= high) continue;
+      const MaterialEntry* entry = FindMaterial(use.material);
+      record_->warnings.push_back(
+          {"outside_expansion_table", "t",
+           "t = " + Shortest(c.T1) + " deg C is outside " + Shortest(low) + " to " + Shortest(high) +
+               " deg C, the range of the expansion table of " + use.what + " " +
+               std::string(entry->designation) + ": the coefficient of its " +
+               (c.T1 < low ? "first" : "last") + " row is used"});
+    }
   }
 
   bool Positive(ColumnId id, bool required, float* value, bool* present) {
