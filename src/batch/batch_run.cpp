@@ -109,11 +109,15 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
     }
     SizeRecord(&result);
     writer->Write(result);
-    if (!result.ok) {
-      // A bore that cannot be rated: the record fails as a bad cell would.
+    if (!result.ok || result.no_solution) {
+      // A bore that cannot be rated, or numbers that are no solution: the record fails as a
+      // bad cell would.
       failed = true;
       Report(errors, input_name + ":" + std::to_string(result.line) + ": " + result.error);
-    } else {
+    }
+    if (result.ok) {
+      // A case without a solution still gets its sheet, as the printer would, and its page,
+      // which says so.
       if (sheets) sheets->Write(result.sized);
       if (extra && !extra->Add(result, &error)) {
         Report(errors, input_name + ":" + std::to_string(result.line) + ": " + error);

@@ -51,6 +51,7 @@ bool CheckSheetPage(const PageContent& page, std::string* error) {
       {t.date, "title block: date"},
       {t.prepared_by, "title block: prepared by"},
       {t.checked_by, "title block: checked by"},
+      {page.stamp, "title block: stamp"},
   };
   for (const auto& box : boxes) {
     if (!CheckText(box.text, box.what, error)) return false;

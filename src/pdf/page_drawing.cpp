@@ -227,7 +227,7 @@ struct PageDrawer::Impl {
   ~Impl() { g_object_unref(context); }
 
 
-  void TitleBlock(cairo_t* cr, const orifice::TitleBlock& t);
+  void TitleBlock(cairo_t* cr, const orifice::TitleBlock& t, const std::string& stamp);
   void Sheet(cairo_t* cr, const std::vector<std::string>& lines, double left, double width);
   double Heading(cairo_t* cr, std::string_view utf8, double x, double y);
   double WarningsHeight(const std::vector<std::string>& warnings);
@@ -241,15 +241,18 @@ struct PageDrawer::Impl {
   Text text;
 };
 
-void PageDrawer::Impl::TitleBlock(cairo_t* cr, const orifice::TitleBlock& t) {
+void PageDrawer::Impl::TitleBlock(cairo_t* cr, const orifice::TitleBlock& t,
+                                  const std::string& stamp) {
   struct Box {
     const char* label;
     const std::string& value;
     double share;  // of the row's width
   };
-  const Box rows[2][3] = {
-      {{"Project", t.project, 0.5}, {"Document No.", t.document_number, 0.3},
-       {"Revision", t.revision, 0.2}},
+  // A stamp takes a box of its own from the project's, its text in red.
+  const bool stamped = !stamp.empty();
+  const std::vector<Box> rows[2] = {
+      {{"Project", t.project, stamped ? 0.3 : 0.5}, {"Status", stamp, stamped ? 0.2 : 0},
+       {"Document No.", t.document_number, 0.3}, {"Revision", t.revision, 0.2}},
       {{"Date", t.date, 1 / 3.0}, {"Prepared by", t.prepared_by, 1 / 3.0},
        {"Checked by", t.checked_by, 1 / 3.0}},
   };
@@ -258,6 +261,7 @@ void PageDrawer::Impl::TitleBlock(cairo_t* cr, const orifice::TitleBlock& t) {
     double x = kContentLeft;
     double y = kPageMargin + r * kTitleRowHeight;
     for (const Box& box : rows[r]) {
+      if (box.share == 0) continue;  // no stamp
       double width = kContentWidth * box.share;
       cairo_rectangle(cr, x, y, width, kTitleRowHeight);
       cairo_stroke(cr);
@@ -265,7 +269,9 @@ void PageDrawer::Impl::TitleBlock(cairo_t* cr, const orifice::TitleBlock& t) {
       text.Put(cr, box.label, x + 3, y + 1.5);
       text.SetSize(9.5);
       text.Set(box.value, 0, width - 6);
+      if (&box.value == &stamp) cairo_set_source_rgb(cr, 0.8, 0, 0);
       text.Show(cr, x + 3, y + 8.5);
+      cairo_set_source_rgb(cr, 0, 0, 0);
       x += width;
     }
   }
@@ -457,7 +463,7 @@ bool PageDrawer::Draw(cairo_t* cr, const PageContent& page, std::string* error) 
     }
   }
   cairo_set_source_rgb(cr, 0, 0, 0);
-  impl_->TitleBlock(cr, page.title_block);
+  impl_->TitleBlock(cr, page.title_block, page.stamp);
   double sheet_width = blocks ? kContentWidth - kSideWidth - kSideGap : kContentWidth;
   impl_->Sheet(cr, page.lines, kContentLeft, sheet_width);
   if (blocks) {

@@ -27,7 +27,9 @@ class PageDrawingTest : public ::testing::Test {
   void TearDown() override { g_object_unref(font_map_); }
 
   // Draws `page` on a white A4 image and finds the ink in the box (x0, y0)-(x1, y1).
-  Ink Draw(const PageContent& page, int x0 = 0, int y0 = 0, int x1 = 1 << 20, int y1 = 1 << 20) {
+  // With `red`, only red ink counts.
+  Ink Draw(const PageContent& page, int x0 = 0, int y0 = 0, int x1 = 1 << 20, int y1 = 1 << 20,
+           bool red = false) {
     int width = static_cast<int>(kA4Width), height = static_cast<int>(kA4Height);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
@@ -44,6 +46,7 @@ class PageDrawingTest : public ::testing::Test {
       const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
       for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
         if ((row[x] & 0xFF) >= 0xE0) continue;  // paper, or the faintest edge of a glyph
+        if (red && !((row[x] >> 16 & 0xFF) >= 0x80 && (row[x] >> 8 & 0xFF) < 0x60)) continue;
         ++ink.pixels;
         ink.left = std::min(ink.left, x);
         ink.top = std::min(ink.top, y);
@@ -114,6 +117,26 @@ TEST_F(PageDrawingTest, BlocksStandBesideTheSheetOnlyWhenPresent) {
     EXPECT_GT(Draw(with, x0, y0, 1 << 20, y_low).pixels, 20) << block.what;
     EXPECT_EQ(Draw(with, x0 - 4, y_low).pixels, 0) << block.what << ": the sheet made no room";
   }
+}
+
+// A stamp stands in the title block's first row, in red, in a box of its own; a page without
+// one has no red at all.
+TEST_F(PageDrawingTest, AStampStandsInTheTitleBlockInRed) {
+  PageContent plain = Sheet();
+  plain.title_block.project = "Line 7";
+  PageContent stamped = plain;
+  stamped.stamp = "NO SOLUTION";
+  const int top = static_cast<int>(kPageMargin), row = 22;
+  EXPECT_EQ(Draw(plain, 0, 0, 1 << 20, 1 << 20, true).pixels, 0);
+  Ink red = Draw(stamped, 0, 0, 1 << 20, 1 << 20, true);
+  EXPECT_GT(red.pixels, 20);
+  EXPECT_GE(red.top, top);
+  EXPECT_LE(red.bottom, top + row);
+  const double width = kA4Width - 2 * kPageMargin;
+  EXPECT_GE(red.left, kPageMargin + 0.3 * width);
+  EXPECT_LE(red.right, kPageMargin + 0.5 * width);
+  // The rest of the page is the same.
+  EXPECT_EQ(Draw(plain, 0, top + row).pixels, Draw(stamped, 0, top + row).pixels);
 }
 
 }  // namespace

@@ -17,7 +17,11 @@ namespace orifice {
 
 struct CaseResult {
   size_t line = 0;  // the file line on which the record begins
-  bool ok = false;
+  bool ok = false;    // sized: every result field holds what the sheet shows
+  // Sized, but the numbers are no solution of the case (not finite, a bore that does not fit
+  // the pipe, a coefficient no orifice gives, a negative pressure loss: size_record.h). It
+  // counts as failed; `error` and the warning "no_solution" say why.
+  bool no_solution = false;
   std::string error;  // for a failed record: column 'dp': "2,500" is not a number
 
   // For a sized record: the record as read, and the case after CalculateCase: every field

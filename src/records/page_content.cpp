@@ -135,6 +135,7 @@ PageContent CasePageContent(const CaseResult& result, const TitleBlock& defaults
   page.title_block.date = Or(record.date, defaults.date);
   page.title_block.prepared_by = Or(record.prepared_by, defaults.prepared_by);
   page.title_block.checked_by = Or(record.checked_by, defaults.checked_by);
+  if (result.no_solution) page.stamp = "NO SOLUTION";
   page.warnings = Warnings(result);
   page.comparison = Comparison(result);
   const bool kl = c.FlowUnit == kKilolitresPerHour;

@@ -60,6 +60,10 @@ struct PageContent {
   // is an empty line. See records/printed_lines.h for getting them from printer bytes.
   std::vector<std::string> lines;
   TitleBlock title_block;
+  // What the page's results are when they are not what a sheet is taken for: "NO SOLUTION"
+  // for numbers that are no solution of the case. The title block shows it in a box of its
+  // own; empty for none.
+  std::string stamp;
   // Optional blocks, shown only when present: the case's warnings in words (UTF-8, one line
   // each), a comparison table, the transmitter table with its curve.
   std::vector<std::string> warnings;
@@ -72,7 +76,7 @@ struct PageContent {
 TransmitterBlock MakeTransmitterBlock(const TransmitterTable& table);
 
 // The page of one sized (ok) result: its printed sheet; the title block from the record's
-// columns, each empty one from `defaults`; the warnings as their lines, and the note that the
+// columns, each empty one from `defaults`, stamped "NO SOLUTION" when the numbers are none; the warnings as their lines, and the note that the
 // flow's uncertainty is that of C alone when no other was given; the comparison with
 // ISO 5167-2:2003 (the solved quantity, C, beta, both uncertainties and both pressure losses,
 // with the differences in percent); the transmitter table from 0 to 100 % of the maximum flow.

@@ -1,5 +1,6 @@
 #include "records/page_content.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,22 @@ TEST(CasePageContentTest, TheSheetAndTheTitleBlockOfTheCase) {
   EXPECT_EQ(page.title_block.revision, "B");
   EXPECT_EQ(page.title_block.prepared_by, "T. Ito");
   EXPECT_EQ(page.title_block.checked_by, "K. Sato");
+}
+
+// A case whose numbers are no solution says so in its title block, and why in its warnings;
+// its sheet is the calculator's.
+TEST(CasePageContentTest, APageOfNoSolutionIsStamped) {
+  CaseResult result = Sized(kCornerTaps);
+  EXPECT_EQ(CasePageContent(result, {}).stamp, "");
+  result.record.inputs.Qnav = 0.00001f;  // REDav 0
+  SizeRecord(&result);
+  ASSERT_TRUE(result.no_solution);
+  const PageContent page = CasePageContent(result, {});
+  EXPECT_EQ(page.stamp, "NO SOLUTION");
+  EXPECT_EQ(page.lines, PrintedSheetLines(result.sized));
+  ASSERT_FALSE(page.warnings.empty());
+  EXPECT_NE(std::find(page.warnings.begin(), page.warnings.end(), "no_solution: " + result.error),
+            page.warnings.end());
 }
 
 TEST(CasePageContentTest, WarningsAreTheirLinesThenTheNoteOnTheUncertainty) {

@@ -99,8 +99,8 @@ void VisitResultColumns(const CaseResult& r, Cells& out) {
   const bool tap_distances = c.ITAP == kDAndDHalfTaps || c.ITAP == kVenaContractaTaps;
 
   out.Integer("line", static_cast<long>(r.line));
-  out.Word("status", r.ok ? "ok" : "error");
-  r.ok ? out.Empty("error") : out.Text("error", r.error);
+  out.Word("status", !r.ok ? "error" : r.no_solution ? "no_solution" : "ok");
+  r.ok && !r.no_solution ? out.Empty("error") : out.Text("error", r.error);
   // What identifies the record: a failed one keeps the texts that could be read.
   r.ok || r.identified.tag ? out.Text("tag", r.record.tag) : out.Empty("tag");
   r.ok || r.identified.serial ? out.Text("serial", r.record.serial) : out.Empty("serial");

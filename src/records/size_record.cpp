@@ -24,7 +24,14 @@ constexpr ResultField kResultFields[] = {
     {"Qcal", &OrificeCase::Qcal},   {"E1", &OrificeCase::E1},       {"E2", &OrificeCase::E2},
 };
 
-void WarnNotFinite(const OrificeCase& c, std::vector<ResultWarning>* warnings) {
+std::string Shortest(float value) {
+  std::string text;
+  AppendShortestNumber(value, &text);
+  return text;
+}
+
+// The result fields without a finite value, by symbol: "BETA, C, dt"; empty when none.
+std::string NotFiniteFields(const OrificeCase& c) {
   std::string fields;
   for (const ResultField& f : kResultFields) {
     if (std::isfinite(c.*f.field)) continue;
@@ -33,22 +40,76 @@ void WarnNotFinite(const OrificeCase& c, std::vector<ResultWarning>* warnings) {
   }
   bool taps = c.ITAP == kDAndDHalfTaps || c.ITAP == kVenaContractaTaps;
   if (taps && !std::isfinite(c.XD)) fields += fields.empty() ? "XD" : ", XD";
+  return fields;
+}
+
+void WarnNotFinite(const OrificeCase& c, std::vector<ResultWarning>* warnings) {
+  std::string fields = NotFiniteFields(c);
   if (fields.empty()) return;
   AddWarning(WarningSource::kResults, "not_finite", "",
              "no finite value for " + fields + " (the equations have no real solution for this case)",
              warnings);
 }
 
+// Why the calculator's numbers of `c` are no solution of the case, in words; empty when they
+// are one. The numbers stay what they are: the calculator shows them as it always has, and
+// the results do too.
+//   - every result field has a finite value;
+//   - the bore lies between 0 and the pipe, at the operating temperature (dt, Dt) and at
+//     20 deg C (d20, D20): a plate with no hole, or one wider than its pipe, is no orifice;
+//   - the discharge coefficient C lies between 0 and 1, and so does the one the flow
+//     coefficient stands for, ALPHA * sqrt(1 - BETA^4) (ALPHA = C E; for vena contracta
+//     taps ALPHA comes from its own equation and C is the sheet's 0.6): C is the flow over
+//     the flow of the ideal, lossless contraction, which no plate reaches, and a plate that
+//     passes a flow passes more than none;
+//   - the pressure loss is not negative: a plate takes energy from the flow, it adds none.
+std::string NoSolutionReasons(const OrificeCase& c) {
+  std::vector<std::string> reasons;
+  const std::string not_finite = NotFiniteFields(c);
+  if (!not_finite.empty()) {
+    reasons.push_back(not_finite + (not_finite.find(',') == std::string::npos ? " has" : " have") +
+                      " no finite value");
+  }
+  auto between = [](float value, float low, float high) { return value > low && value < high; };
+  bool bore_fits = true;
+  if (std::isfinite(c.dt) && std::isfinite(c.Dt) && !between(c.dt, 0, c.Dt)) {
+    reasons.push_back("the bore dt = " + Shortest(c.dt) + " mm is not between 0 and the pipe diameter Dt = " +
+                      Shortest(c.Dt) + " mm");
+    bore_fits = false;
+  } else if (std::isfinite(c.d20) && !between(c.d20, 0, c.D20)) {
+    reasons.push_back("the bore d20 = " + Shortest(c.d20) + " mm is not between 0 and the pipe diameter D20 = " +
+                      Shortest(c.D20) + " mm");
+    bore_fits = false;
+  }
+  // ALPHA is C E but for vena contracta taps: the one fault is named once.
+  const bool c_fits = !std::isfinite(c.C) || between(c.C, 0, 1);
+  if (!c_fits) {
+    reasons.push_back("the discharge coefficient C = " + Shortest(c.C) + " is not between 0 and 1");
+  }
+  if (bore_fits && c_fits && std::isfinite(c.ALPHA) && std::isfinite(c.BETA) && between(c.BETA, 0, 1)) {
+    const double beta = c.BETA;
+    const double discharge = c.ALPHA * std::sqrt(1 - beta * beta * beta * beta);
+    if (!(discharge > 0 && discharge < 1)) {
+      reasons.push_back("the flow coefficient ALPHA = " + Shortest(c.ALPHA) +
+                        " stands for the discharge coefficient ALPHA * sqrt(1 - BETA^4) = " +
+                        Shortest(static_cast<float>(discharge)) + ", not between 0 and 1");
+    }
+  }
+  if (std::isfinite(c.PL) && c.PL < 0) {
+    reasons.push_back("the pressure loss PL = " + Shortest(c.PL) + " mmH2O is negative");
+  }
+  std::string words;
+  for (size_t i = 0; i < reasons.size(); ++i) {
+    if (i > 0) words += i + 1 == reasons.size() ? ", and " : ", ";
+    words += reasons[i];
+  }
+  return words.empty() ? words : "the results are no solution of the case: " + words;
+}
+
 void AddInputWarnings(const CaseRecord& record, std::vector<ResultWarning>* warnings) {
   for (const CaseInputWarning& w : record.warnings) {
     AddWarning(WarningSource::kInput, w.id, w.column, w.message, warnings);
   }
-}
-
-std::string Shortest(float value) {
-  std::string text;
-  AppendShortestNumber(value, &text);
-  return text;
 }
 
 std::string RatingFailure(const Rating& rating, const CaseRecord& record) {
@@ -75,6 +136,7 @@ void SizeRecord(CaseResult* out) {
   const CaseRecord& record = result.record;
   result.line = record.line;
   result.ok = false;
+  result.no_solution = false;
   result.error.clear();
   result.warnings.clear();
   result.rating.reset();
@@ -113,6 +175,12 @@ void SizeRecord(CaseResult* out) {
                &result.warnings);
   }
   WarnNotFinite(result.sized, &result.warnings);
+  std::string reasons = NoSolutionReasons(result.sized);
+  if (!reasons.empty()) {
+    result.no_solution = true;
+    result.error = reasons;
+    AddWarning(WarningSource::kResults, "no_solution", "", std::move(reasons), &result.warnings);
+  }
 }
 
 void UnreadRecordResult(const CaseError& error, CaseResult* out) {

@@ -19,6 +19,12 @@ namespace orifice {
 // for the pipe). A sized record is always ok; a rating that cannot
 // be solved (the bore does not fit the pipe, no finite or no settled flow) is a failed record
 // with the reason as its error.
+// A sized (or rated) case whose numbers are no solution of it is ok and no_solution, with the
+// reasons as its error and as the last warning, "no_solution": a result field that is not
+// finite; a bore dt not between 0 and Dt, or d20 not between 0 and D20; a discharge
+// coefficient C, or the one the flow coefficient stands for, ALPHA * sqrt(1 - BETA^4), not
+// between 0 and 1 (no orifice passes the ideal flow or more, none that passes a flow passes
+// nothing); a negative pressure loss PL. Its numbers are the calculator's all the same.
 void SizeRecord(CaseResult* result);
 
 // The result of a record that could not be read: failed, with the error's line and message,

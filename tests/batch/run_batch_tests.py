@@ -102,7 +102,12 @@ class BatchTest(unittest.TestCase):
             with self.subTest(unit=unit):
                 self.write(name + ".csv", HEADER.format(unit=unit) + "".join(c + "\n" for c, _ in cases))
                 result = run([name + ".csv", "-o", name + "-results.csv", "--sheets", name + ".prn"], self.dir)
-                self.assertEqual(result.returncode, 0, result.stderr)
+                # Two of the sessions' cases have numbers that are no solution (REDav 0, a
+                # bore wider than its pipe): they fail the run and get their sheets all the
+                # same, the very bytes the calculator printed.
+                self.assertEqual(result.returncode, 1 if name == "m3h" else 0, result.stderr)
+                self.assertEqual(result.stderr.decode().count(": the results are no solution of the case: "),
+                                 2 if name == "m3h" else 0, result.stderr)
                 expected = printer_bytes([b for _, b in cases])
                 if name == "m3h":
                     # The dialog cut the fluid name after 20 bytes, in the middle of its last
@@ -137,7 +142,7 @@ class BatchTest(unittest.TestCase):
         outputs = {}
         for name in ("r.csv", "r.json", "r.jsonl"):
             result = run(["index.csv", "-o", name], self.dir)
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, 1, result.stderr)  # two cases have no solution
             outputs[name] = self.read(name)
         rows = list(csv.DictReader(io.StringIO(outputs["r.csv"].decode("utf-8-sig"))))
         array = json.loads(outputs["r.json"])
@@ -158,6 +163,7 @@ class BatchTest(unittest.TestCase):
         self.assertEqual(redav_zero["REDav"], 0)
         self.assertIsNone(redav_zero["BETA"])
         self.assertIn("not_finite", [w["id"] for w in redav_zero["warnings"]])
+        self.assertEqual([r["status"] for r in array], ["ok"] * 4 + ["no_solution"] * 2 + ["ok"])
         # The corner case of 40 deg C water is inside every range; the too-small pipe is not.
         self.assertEqual(array[2]["warnings"], [])
         self.assertIn("V2", [w["id"] for w in array[5]["warnings"]])
@@ -202,7 +208,7 @@ class BatchTest(unittest.TestCase):
         self.write("after.csv", header + M3H_CASES[5][0] + ",\n" + rows[0].replace("," + repr(sized[0]["d20"]), ",500"))
         self.assertEqual(run(["after.csv", "-o", "after.json"], self.dir).returncode, 1)
         after = json.loads(self.read("after.json"))
-        self.assertEqual([r["status"] for r in after], ["ok", "error"])
+        self.assertEqual([r["status"] for r in after], ["no_solution", "error"])
         self.assertIn("V2", [w["id"] for w in after[0]["warnings"]])
         for key in after[1]:
             if key != "line":
