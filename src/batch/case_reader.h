@@ -17,7 +17,9 @@ namespace orifice {
 
 struct CaseReaderOptions {
   CaseFormat format = CaseFormat::kCsv;
-  // kDetect: a UTF-8 BOM, else UTF-8 when the first 64 KiB are valid UTF-8, else CP932.
+  // kDetect: told from the bytes (batch/byte_source.h): a UTF-8 BOM; else, decided on the
+  // first window that is not all ASCII, UTF-8 when it holds more well-formed multi-byte
+  // sequences than broken ones, CP932 when every byte of it is part of a CP932 character.
   TextEncoding encoding = TextEncoding::kDetect;
 };
 
@@ -33,8 +35,13 @@ class CaseReader {
 
 // Opens a reader on `input` (which must outlive it), read in pieces as the records are asked
 // for, so that memory stays flat however long the file is. A file that cannot be used at all
-// (unreadable, empty, a header that cannot be used: an unknown, duplicated or missing column,
-// a unit its column does not know) gives null and *error, before any record is read.
+// (unreadable, empty, UTF-16, its first window neither UTF-8 nor CP932, a header that cannot
+// be used: an unknown, duplicated or missing column, a unit its column does not know) gives
+// null and *error, before any record is read. A later window in neither encoding ends the
+// reading with that error, after the records before its line.
+//
+// A cell whose bytes do not fit the file's encoding is its record's error, naming the column:
+// column 'fluid' holds bytes that are not UTF-8: ""  (or: are not CP932)
 std::unique_ptr<CaseReader> OpenCaseReader(InputFile& input, const CaseReaderOptions& options,
                                            CaseError* error);
 

@@ -362,16 +362,109 @@ TEST(CaseReaderTest, EncodingsDetectedOrForced) {
   ASSERT_EQ(forced.outcomes.size(), 2u);
   EXPECT_EQ(forced.outcomes[0].error.message, "column 'fluid' holds bytes that are not UTF-8: \"\\x82\\xA0\\x82\\xA2\"");
   EXPECT_EQ(forced.outcomes[1].status, CaseReader::Status::kRecord);
-  // Decided on the first 64 KiB: CP932 bytes beyond them are read as UTF-8, and refused.
-  std::string long_file = kHeader;
-  while (long_file.size() < 70 * 1024) long_file += kRow;
-  size_t records = (long_file.size() - kHeader.size()) / kRow.size();
-  Reading late = Read(long_file + sjis_row);
-  ASSERT_EQ(late.outcomes.size(), records + 1);
-  EXPECT_EQ(late.outcomes.back().error.message.substr(0, 41), "column 'fluid' holds bytes that are not U");
   // JSON: the same bytes in a string value.
   Reading json = Read("{\"fluid\": \"\x82\xA0\"}\n", CaseFormat::kJsonLines, TextEncoding::kUtf8);
   EXPECT_EQ(OnlyError(json).substr(0, 45), "column 'fluid' holds bytes that are not UTF-8");
+}
+
+// Whole files as detection meets them: the rule's cases end to end, in CSV and in JSON Lines.
+TEST(CaseReaderTest, DetectionDecidesOnEvidenceAndNeverMisreads) {
+  const std::string utf8 = U8(u8"冷却水");
+  const std::string cp932 = "\x97\xE2\x8B\x70\x90\x85";  // 冷却水
+  auto csv_row = [](std::string fluid) { return "A,B," + fluid + ",1,100,80,998,999,20,5,1,1,100,6,2500\n"; };
+  auto json_row = [](std::string fluid) {
+    return "{\"fluid\": \"" + fluid + "\", \"taps\": 1, \"q_max\": 100, \"q_avg\": 80, \"rho\": 998, "
+           "\"rho_ref\": 999, \"t\": 20, \"p\": 5, \"viscosity\": 1, \"pipe_material\": 1, "
+           "\"d_pipe\": 100, \"plate_material\": 6, \"dp\": 2500}\n";
+  };
+  std::string ascii_rows;  // more than the first window of plain ASCII records
+  while (ascii_rows.size() < 70 * 1024) ascii_rows += kRow;
+  const size_t ascii_count = (ascii_rows.size()) / kRow.size();
+  std::string ascii_json;
+  for (size_t i = 0; i < ascii_count; ++i) ascii_json += json_row("WATER");
+
+  struct Expected {
+    size_t records;                   // read before the last outcome
+    std::string last_fluid;           // the last record's fluid, when it is one
+    std::string last_error;           // else the last outcome's error
+  };
+  const struct {
+    const char* what;
+    std::string csv, json;
+    Expected expected;
+  } cases[] = {
+      {"UTF-8", csv_row(utf8) + csv_row(utf8), json_row(utf8) + json_row(utf8), {1, utf8, ""}},
+      {"CP932", csv_row(cp932) + csv_row(cp932), json_row(cp932) + json_row(cp932), {1, utf8, ""}},
+      // One stray byte in a UTF-8 file: that record's error, every other record UTF-8.
+      {"a stray byte", csv_row("x\x93") + csv_row(utf8), json_row("x\x93") + json_row(utf8),
+       {1, utf8, ""}},
+      // CP932 after the first window: still CP932, read as such.
+      {"CP932 late", ascii_rows + csv_row(cp932), ascii_json + json_row(cp932), {ascii_count, utf8, ""}},
+      {"UTF-8 late", ascii_rows + csv_row(utf8), ascii_json + json_row(utf8), {ascii_count, utf8, ""}},
+      // Neither, late: the records before, then the error, then the end.
+      {"neither late", ascii_rows + csv_row("\x82\xA0\xFF"), ascii_json + json_row("\x82\xA0\xFF"),
+       {ascii_count, "", "the file is neither UTF-8 nor CP932: "}},
+  };
+  for (const auto& c : cases) {
+    for (CaseFormat format : {CaseFormat::kCsv, CaseFormat::kJsonLines}) {
+      const bool csv = format == CaseFormat::kCsv;
+      Reading r = Read(csv ? kHeader + c.csv : c.json, format);
+      const std::string what = std::string(c.what) + (csv ? " CSV" : " JSONL");
+      ASSERT_TRUE(r.opened) << what << ": " << r.open_error.message;
+      ASSERT_EQ(r.outcomes.size(), c.expected.records + 1) << what;
+      const Outcome& last = r.outcomes.back();
+      if (!c.expected.last_error.empty()) {
+        EXPECT_EQ(last.status, CaseReader::Status::kError) << what;
+        EXPECT_TRUE(last.error.message.starts_with(c.expected.last_error)) << what << ": " << last.error.message;
+        EXPECT_EQ(last.error.line, (csv ? 2 : 1) + ascii_count) << what;
+        continue;
+      }
+      EXPECT_EQ(last.status, CaseReader::Status::kRecord) << what << ": " << last.error.message;
+      EXPECT_EQ(last.record.fluid, c.expected.last_fluid) << what;
+      if (std::string_view(c.what) == "a stray byte") {
+        EXPECT_EQ(r.outcomes[0].status, CaseReader::Status::kError) << what;
+        EXPECT_TRUE(r.outcomes[0].error.message.starts_with("column 'fluid' holds bytes that are not UTF-8"))
+            << what << ": " << r.outcomes[0].error.message;
+      }
+    }
+  }
+  // Neither in the first window: the file cannot be used, and says where.
+  Reading neither = Read(kHeader + csv_row("\x82\xA0\xFF"));
+  EXPECT_FALSE(neither.opened);
+  EXPECT_EQ(neither.open_error.line, 2u);
+  EXPECT_EQ(neither.open_error.message,
+            "the file is neither UTF-8 nor CP932: line 2, column 5 (byte 0x82) is not UTF-8, line 2, "
+            "column 7 (byte 0xFF) is not CP932; name its encoding with --encoding utf-8 or --encoding "
+            "cp932 to read the cells that fit it");
+}
+
+// A cell of a CP932 file whose bytes are no CP932 characters is that record's error, naming
+// the cell, never a character put in their place.
+TEST(CaseReaderTest, InvalidCp932InACellIsItsRecordsError) {
+  const struct {
+    std::string fluid;
+    std::string message;
+  } cases[] = {
+      {"\x82\xA0\x85\x40", "column 'fluid' holds bytes that are not CP932: \"\\x82\\xA0\\x85@\""},  // unassigned
+      {"\x82\xA0\xFF", "column 'fluid' holds bytes that are not CP932: \"\\x82\\xA0\\xFF\""},
+      {"\x82\xA0\x82", "column 'fluid' holds bytes that are not CP932: \"\\x82\\xA0\\x82\""},  // lead alone
+      {"\x80", "column 'fluid' holds bytes that are not CP932: \"\\x80\""},
+  };
+  for (const auto& c : cases) {
+    const std::string row = "A,B," + c.fluid + ",1,100,80,998,999,20,5,1,1,100,6,2500\n";
+    Reading r = Read(kHeader + row + kRow, CaseFormat::kCsv, TextEncoding::kCp932);
+    ASSERT_EQ(r.outcomes.size(), 2u);
+    EXPECT_EQ(r.outcomes[0].error.message, c.message);
+    EXPECT_EQ(r.outcomes[0].error.line, 2u);
+    EXPECT_EQ(r.outcomes[1].status, CaseReader::Status::kRecord);
+    // JSON: the same bytes, the message shows U+FFFD where the bytes were.
+    Reading json = Read("{\"fluid\": \"" + c.fluid + "\"}\n", CaseFormat::kJsonLines, TextEncoding::kCp932);
+    EXPECT_TRUE(OnlyError(json).starts_with("column 'fluid' holds bytes that are not CP932: ")) << OnlyError(json);
+  }
+  Reading header = Read("tag,\x85\x40\n", CaseFormat::kCsv, TextEncoding::kCp932);
+  EXPECT_EQ(header.open_error.message, "the header: column 2 holds bytes that are not CP932: \"\\x85@\"");
+  Reading key = Read("{\"\x85\x40\": 1}\n", CaseFormat::kJsonLines, TextEncoding::kCp932);
+  EXPECT_EQ(OnlyError(key), "a key holds bytes that are not CP932");
 }
 
 TEST(CaseReaderTest, Cp932TextsReachTheSheetAsTheFileHoldsThem) {
@@ -395,8 +488,16 @@ TEST(CaseReaderTest, SheetTextsAreCutOnCharactersAndWarnedAbout) {
       // Nineteen ASCII bytes and a double-byte character: the character does not fit.
       {"ABCDEFGHIJKLMNOPQRS" + U8(u8"流"), "ABCDEFGHIJKLMNOPQRS ",
        {"tag \"ABCDEFGHIJKLMNOPQRS" + U8(u8"流") + "\" is 21 bytes in Shift-JIS; the sheet shows the first 19"}},
+      // A character Shift-JIS cannot hold is named, with its code point, and shows as 〓.
       {U8(u8"FT☃1"), "FT〓1               ",
-       {"tag \"FT" + U8(u8"☃") + "1\"" + U8(u8" holds characters Shift-JIS cannot hold; the sheet shows 〓 for each")}},
+       {"tag \"FT" + U8(u8"☃") + "1\" holds " + U8(u8"☃") + " (U+2603)" +
+        U8(u8", which Shift-JIS cannot hold: the sheet shows 〓 in its place")}},
+      {U8(u8"☃é☃😀"), "〓〓〓〓" + std::string(12, ' '),
+       {"tag \"" + U8(u8"☃é☃😀") + "\" holds " + U8(u8"☃ (U+2603), é (U+00E9) and 😀 (U+1F600)") +
+        U8(u8", which Shift-JIS cannot hold: the sheet shows 〓 in the place of each")}},
+      {U8(u8"αé☃ü😀ñ"), "α〓〓〓〓〓" + std::string(8, ' '),
+       {"tag \"" + U8(u8"αé☃ü😀ñ") + "\" holds " + U8(u8"é (U+00E9), ☃ (U+2603), ü (U+00FC), 😀 (U+1F600) and 1 more") +
+        U8(u8", which Shift-JIS cannot hold: the sheet shows 〓 in the place of each")}},
       {U8(u8"FT〓1"), "FT〓1               ", {}},  // a substitute the file holds itself
   };
   for (const auto& c : cases) {

@@ -29,8 +29,7 @@ bool HasCellBytes(std::string_view s) {
 
 class CsvCaseReader : public CaseReader {
  public:
-  CsvCaseReader(std::unique_ptr<ByteSource> source, CellEncoding encoding)
-      : source_(std::move(source)), encoding_(encoding) {
+  explicit CsvCaseReader(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {
     csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI);
   }
   ~CsvCaseReader() override { csv_free(&parser_); }
@@ -79,8 +78,13 @@ class CsvCaseReader : public CaseReader {
     row_bytes_ = 0;
   }
 
+  // The encoding of the cells read so far: until the source decides it, they are ASCII, the
+  // same bytes in either.
+  CellEncoding Encoding() const {
+    return source_->encoding() == TextEncoding::kCp932 ? CellEncoding::kCp932 : CellEncoding::kUtf8;
+  }
+
   std::unique_ptr<ByteSource> source_;
-  CellEncoding encoding_;
   csv_parser parser_;
   std::string piece_;  // the piece of the file being fed
   // The cells of the rows read and not yet handed out and of the row at hand, kept flat and
@@ -144,6 +148,11 @@ void CsvCaseReader::Feed(std::string_view segment) {
 void CsvCaseReader::FeedPiece() {
   if (!source_->Read(&piece_)) {
     ended_ = true;
+    if (source_->fault()) {
+      RowError(source_->fault()->message);
+      rows_.back().line = source_->fault()->line;
+      return;
+    }
     if (source_->failed()) {
       RowError("the file cannot be read from here on");
       rows_.back().line = line_;
@@ -158,7 +167,7 @@ void CsvCaseReader::FeedPiece() {
   std::string_view bytes = piece_;
   if (first_piece_) {
     first_piece_ = false;
-    if (encoding_ == CellEncoding::kUtf8 && bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+    if (Encoding() == CellEncoding::kUtf8 && bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
   }
   while (!bytes.empty()) {
     size_t end = bytes.find('\n');
@@ -206,8 +215,12 @@ bool CsvCaseReader::ReadHeader(CaseError* error) {
   bool seen[kColumnCount] = {};
   for (size_t i = 0; i < row->cells; ++i) {
     std::string text(Cell(*row, i));
-    if (encoding_ == CellEncoding::kCp932) {
-      text = ShiftJisToUtf8(text, ShiftJisDecoder::Columns::kPlain);
+    if (Encoding() == CellEncoding::kCp932) {
+      std::string utf8;
+      if (!Cp932ToUtf8(text, &utf8)) {
+        return fail("column " + std::to_string(i + 1) + " holds bytes that are not CP932: " + QuotedForMessage(text));
+      }
+      text = std::move(utf8);
     } else if (!IsValidUtf8(text)) {
       return fail("column " + std::to_string(i + 1) + " holds bytes that are not UTF-8: " + QuotedForMessage(text));
     }
@@ -269,15 +282,14 @@ CaseReader::Status CsvCaseReader::Next(CaseRecord* record, CaseError* error) {
     return Status::kError;
   }
   for (size_t i = 0; i < header_cells_.size(); ++i) header_cells_[i]->text = Cell(*row, i);
-  return BuildCaseRecord(record_cells_, encoding_, row->line, record, error) ? Status::kRecord
+  return BuildCaseRecord(record_cells_, Encoding(), row->line, record, error) ? Status::kRecord
                                                                             : Status::kError;
 }
 
 }  // namespace
 
-std::unique_ptr<CaseReader> OpenCsvCaseReader(std::unique_ptr<ByteSource> source,
-                                              CellEncoding encoding, CaseError* error) {
-  auto reader = std::make_unique<CsvCaseReader>(std::move(source), encoding);
+std::unique_ptr<CaseReader> OpenCsvCaseReader(std::unique_ptr<ByteSource> source, CaseError* error) {
+  auto reader = std::make_unique<CsvCaseReader>(std::move(source));
   if (!reader->ReadHeader(error)) return nullptr;
   return reader;
 }

@@ -9,15 +9,15 @@
 
 namespace orifice {
 
-// Opens a CSV reader on `source` whose bytes are in `encoding` (a UTF-8 BOM already skipped
-// or not: it is skipped here). Reads the header row; null and *error when it cannot be used.
+// Opens a CSV reader on `source` (started), whose cells are decoded in the source's encoding
+// as they are used (a UTF-8 BOM is skipped). Reads the header row; null and *error when it
+// cannot be used.
 //
 // Records are the rows after the header; a row's line is the file line on which it begins
 // (quoted line breaks make a row span lines; lines end in LF or CR LF). Lines without cells
 // (empty or only blanks) are skipped, and so are rows of blank cells only (",,,,": an empty
 // row of a spreadsheet). A row with quotes out of place, or one longer than
 // 1 MiB, is that row's error, and reading goes on with the next line.
-std::unique_ptr<CaseReader> OpenCsvCaseReader(std::unique_ptr<ByteSource> source,
-                                              CellEncoding encoding, CaseError* error);
+std::unique_ptr<CaseReader> OpenCsvCaseReader(std::unique_ptr<ByteSource> source, CaseError* error);
 
 }  // namespace orifice

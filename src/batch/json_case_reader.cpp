@@ -19,11 +19,11 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
 using Json = nlohmann::json;
 
-// The file as UTF-8 characters one byte at a time, with the line they are on.
+// The file as UTF-8 characters one byte at a time, with the line they are on. A CP932 file is
+// converted piece by piece, each byte that is no part of a CP932 character marked U+FFFD.
 class Utf8Cursor {
  public:
-  Utf8Cursor(std::unique_ptr<ByteSource> source, CellEncoding encoding)
-      : source_(std::move(source)), encoding_(encoding) {}
+  explicit Utf8Cursor(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {}
 
   // The next byte, or -1 at the end of the file.
   int Peek() {
@@ -44,6 +44,10 @@ class Utf8Cursor {
   }
   size_t line() const { return line_; }
   bool failed() const { return source_->failed(); }
+  const std::optional<CaseError>& fault() const { return source_->fault(); }
+  // The bytes stopped before the end of the file.
+  bool short_of_end() const { return failed() || fault().has_value(); }
+  bool cp932() const { return source_->encoding() == TextEncoding::kCp932; }
 
  private:
   bool Refill() {
@@ -53,10 +57,10 @@ class Utf8Cursor {
     std::string raw;
     if (!source_->Read(&raw)) {
       ended_ = true;
-      if (encoding_ == CellEncoding::kCp932) decoder_.Finish(&piece_);
+      if (cp932()) decoder_.Finish(&piece_);
       return !piece_.empty();
     }
-    if (encoding_ == CellEncoding::kCp932) {
+    if (cp932()) {
       decoder_.Decode(raw, &piece_);
     } else {
       piece_ = std::move(raw);
@@ -69,8 +73,7 @@ class Utf8Cursor {
   }
 
   std::unique_ptr<ByteSource> source_;
-  CellEncoding encoding_;
-  ShiftJisDecoder decoder_{ShiftJisDecoder::Columns::kPlain};
+  ShiftJisDecoder decoder_{ShiftJisDecoder::Columns::kPlain, ShiftJisDecoder::BadBytes::kMarked};
   std::string piece_;
   size_t at_ = 0;
   size_t line_ = 1;
@@ -100,7 +103,10 @@ bool ReplaceNonUtf8(std::string* text) {
 // The SAX events of one record into its cells.
 class RecordSax : public nlohmann::json_sax<Json> {
  public:
-  explicit RecordSax(bool had_non_utf8) : had_non_utf8_(had_non_utf8) {}
+  // `had_bad_bytes`: U+FFFD in the text stands for bytes of the file that are not text of its
+  // encoding, `encoding_name`.
+  RecordSax(bool had_bad_bytes, const char* encoding_name)
+      : had_bad_bytes_(had_bad_bytes), encoding_name_(encoding_name) {}
 
   bool null() override { return Scalar(std::string(), false); }
   bool boolean(bool value) override {
@@ -111,9 +117,9 @@ class RecordSax : public nlohmann::json_sax<Json> {
   bool number_unsigned(number_unsigned_t value) override { return Scalar(std::to_string(value), false); }
   bool number_float(number_float_t, const string_t& text) override { return Scalar(text, false); }
   bool string(string_t& value) override {
-    bool not_utf8 = had_non_utf8_ && value.find(kReplacement) != std::string::npos;
+    bool not_text = had_bad_bytes_ && value.find(kReplacement) != std::string::npos;
     bool ok = Scalar(value, false);
-    if (depth_ == 1 && current_ != nullptr && not_utf8) current_->not_utf8 = true;
+    if (depth_ == 1 && current_ != nullptr && not_text) current_->not_text = true;
     return ok;
   }
   bool binary(binary_t&) override { return Scalar(std::string(), true); }
@@ -130,8 +136,8 @@ class RecordSax : public nlohmann::json_sax<Json> {
   bool key(string_t& name) override {
     if (depth_ != 1) return true;
     current_ = nullptr;
-    if (had_non_utf8_ && name.find(kReplacement) != std::string::npos) {
-      RecordFault("a key holds bytes that are not UTF-8");
+    if (had_bad_bytes_ && name.find(kReplacement) != std::string::npos) {
+      RecordFault(std::string("a key holds bytes that are not ") + encoding_name_);
       return true;
     }
     ColumnHeading heading;
@@ -203,7 +209,8 @@ class RecordSax : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  bool had_non_utf8_;
+  bool had_bad_bytes_;
+  const char* encoding_name_;
   RecordCells cells_;
   std::array<std::string, kColumnCount> texts_;  // the bytes that cells_ view, by column
   RecordCell* current_ = nullptr;
@@ -219,8 +226,8 @@ class RecordSax : public nlohmann::json_sax<Json> {
 
 class JsonCaseReader : public CaseReader {
  public:
-  JsonCaseReader(std::unique_ptr<ByteSource> source, CellEncoding encoding, JsonLayout layout)
-      : cursor_(std::move(source), encoding), layout_(layout) {}
+  JsonCaseReader(std::unique_ptr<ByteSource> source, JsonLayout layout)
+      : cursor_(std::move(source)), layout_(layout) {}
 
   bool Open(CaseError* error);
   Status Next(CaseRecord* record, CaseError* error) override;
@@ -236,6 +243,13 @@ class JsonCaseReader : public CaseReader {
     done_ = true;
     *error = CaseError{line, std::move(message)};
     return Status::kError;
+  }
+  // The bytes ended where more were due: the error is the source's fault (bytes in neither
+  // encoding), a read that failed, or else `at_end` (the file itself ended).
+  Status StopShort(size_t line, std::string at_end, CaseError* error) {
+    if (cursor_.fault()) return Stop(cursor_.fault()->line, cursor_.fault()->message, error);
+    if (cursor_.failed()) return Stop(line, "the file cannot be read from here on", error);
+    return Stop(line, std::move(at_end), error);
   }
 
   Utf8Cursor cursor_;
@@ -304,8 +318,12 @@ bool JsonCaseReader::ReadValueText(std::string* text) {
 
 JsonCaseReader::Parsed JsonCaseReader::ParseRecord(std::string text, size_t line, CaseRecord* record,
                                                    CaseError* error) {
-  bool non_utf8 = ReplaceNonUtf8(&text);
-  RecordSax sax(non_utf8);
+  // Bytes that are not UTF-8 are replaced; a CP932 file's bytes that were no CP932 characters
+  // are already marked, U+FFFD being no character CP932 has.
+  const bool cp932 = cursor_.cp932();
+  const bool bad_bytes = ReplaceNonUtf8(&text) || (cp932 && text.find(kReplacement) != std::string::npos);
+  const CellEncoding cells = cp932 ? CellEncoding::kUtf8FromCp932 : CellEncoding::kUtf8;
+  RecordSax sax(bad_bytes, cp932 ? "CP932" : "UTF-8");
   Json::sax_parse(text, &sax);
   if (sax.malformed()) {
     size_t at = line;
@@ -315,11 +333,10 @@ JsonCaseReader::Parsed JsonCaseReader::ParseRecord(std::string text, size_t line
   }
   if (!sax.fault().empty()) {
     *error = CaseError{line, sax.fault()};
-    KeepRecordIdentity(sax.cells(), CellEncoding::kUtf8, error);
+    KeepRecordIdentity(sax.cells(), cells, error);
     return Parsed::kRecordError;
   }
-  return BuildCaseRecord(sax.cells(), CellEncoding::kUtf8, line, record, error) ? Parsed::kRecord
-                                                                                 : Parsed::kRecordError;
+  return BuildCaseRecord(sax.cells(), cells, line, record, error) ? Parsed::kRecord : Parsed::kRecordError;
 }
 
 CaseReader::Status JsonCaseReader::NextInDocument(CaseRecord* record, CaseError* error) {
@@ -335,9 +352,7 @@ CaseReader::Status JsonCaseReader::NextInDocument(CaseRecord* record, CaseError*
         return Status::kEnd;
       }
       if (c != ',') {
-        if (c < 0) return Stop(cursor_.line(), cursor_.failed() ? "the file cannot be read from here on"
-                                                                : "the array is not closed at the end of the file",
-                               error);
+        if (c < 0) return StopShort(cursor_.line(), "the array is not closed at the end of the file", error);
         return Stop(cursor_.line(), "malformed JSON: a comma or the end of the array expected", error);
       }
       cursor_.Get();
@@ -347,16 +362,16 @@ CaseReader::Status JsonCaseReader::NextInDocument(CaseRecord* record, CaseError*
   }
   if (cursor_.Peek() < 0) {
     done_ = true;
-    if (array_) return Stop(cursor_.line(), "the array is not closed at the end of the file", error);
-    if (cursor_.failed()) return Stop(cursor_.line(), "the file cannot be read from here on", error);
+    if (array_ || cursor_.short_of_end()) {
+      return StopShort(cursor_.line(), "the array is not closed at the end of the file", error);
+    }
     return Status::kEnd;
   }
   size_t line = cursor_.line();
   std::string text;
   if (!ReadValueText(&text)) {
-    return Stop(line, text.size() >= kMaxRecordBytes ? "the record is longer than 1 MiB"
-                                                     : "malformed JSON: the record is not closed at the end of the file",
-                error);
+    if (text.size() >= kMaxRecordBytes) return Stop(line, "the record is longer than 1 MiB", error);
+    return StopShort(line, "malformed JSON: the record is not closed at the end of the file", error);
   }
   switch (ParseRecord(std::move(text), line, record, error)) {
     case Parsed::kRecord: return Status::kRecord;
@@ -390,7 +405,7 @@ CaseReader::Status JsonCaseReader::NextLine(CaseRecord* record, CaseError* error
     size_t line = cursor_.line();
     if (!ReadLine(&text, &too_long)) {
       done_ = true;
-      if (cursor_.failed()) return Stop(line, "the file cannot be read from here on", error);
+      if (cursor_.short_of_end()) return StopShort(line, "", error);
       return Status::kEnd;
     }
     if (too_long) {
@@ -411,9 +426,8 @@ CaseReader::Status JsonCaseReader::Next(CaseRecord* record, CaseError* error) {
 }  // namespace
 
 std::unique_ptr<CaseReader> OpenJsonCaseReader(std::unique_ptr<ByteSource> source,
-                                               CellEncoding encoding, JsonLayout layout,
-                                               CaseError* error) {
-  auto reader = std::make_unique<JsonCaseReader>(std::move(source), encoding, layout);
+                                               JsonLayout layout, CaseError* error) {
+  auto reader = std::make_unique<JsonCaseReader>(std::move(source), layout);
   if (!reader->Open(error)) return nullptr;
   return reader;
 }

@@ -17,9 +17,9 @@ enum class JsonLayout {
   kLines,     // JSON Lines: one object per line
 };
 
-// Opens a JSON reader on `source` in `encoding` (CP932 is converted to UTF-8 first; a UTF-8
-// BOM is skipped). Null and *error for a file that is empty or (kDocument) starts with
-// neither "[" nor "{".
+// Opens a JSON reader on `source` (started), converted from CP932 to UTF-8 first when the
+// source's encoding is CP932 (a UTF-8 BOM is skipped). Null and *error for a file that is
+// empty or (kDocument) starts with neither "[" nor "{".
 //
 // A record's line is that of its opening brace (kLines: its line). An element that is not an
 // object, an unknown or repeated key, or a value that is neither a number, a string nor null
@@ -28,7 +28,6 @@ enum class JsonLayout {
 // record's error and reading goes on with the next line; lines of blanks are skipped.
 // A record longer than 1 MiB is an error (in a document it stops the reading).
 std::unique_ptr<CaseReader> OpenJsonCaseReader(std::unique_ptr<ByteSource> source,
-                                               CellEncoding encoding, JsonLayout layout,
-                                               CaseError* error);
+                                               JsonLayout layout, CaseError* error);
 
 }  // namespace orifice

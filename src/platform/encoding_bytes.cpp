@@ -1,9 +1,11 @@
 #include "platform/encoding_bytes.h"
 
+#include <cstdint>
+
+#include "platform/shift_jis_mapping.h"
+
 namespace orifice {
 namespace {
-
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 bool IsTextControl(unsigned char b) {
   return b == '\b' || b == '\t' || b == '\n' || b == '\f' || b == '\r';
@@ -109,35 +111,66 @@ size_t ShiftJisCutPoint(std::string_view s, size_t max_bytes) {
   return i;
 }
 
-TextEncoding DetectEncoding(std::string_view prefix, bool whole) {
-  if (prefix.starts_with(kUtf8Bom)) return TextEncoding::kUtf8;
-  size_t i = 0;
-  while (i < prefix.size()) {
-    if (static_cast<unsigned char>(prefix[i]) < 0x80) {  // ASCII: no sequence to read
+size_t Cp932CharLength(std::string_view s) {
+  if (s.empty()) return 0;
+  auto b = static_cast<unsigned char>(s[0]);
+  if (b < 0x80) return 1;
+  if (b >= 0xA1 && b <= 0xDF) return 1;  // half-width katakana, every one assigned
+  if (!IsShiftJisLead(b) || s.size() < 2) return 0;
+  auto trail = static_cast<unsigned char>(s[1]);
+  if (!IsShiftJisTrail(trail)) return 0;
+  return ShiftJisToUnicode(static_cast<uint16_t>(b << 8 | trail)) != 0 ? 2 : 0;
+}
+
+EncodingEvidence DetectEncoding(std::string_view bytes, bool whole) {
+  EncodingEvidence evidence;
+  const bool bom = bytes.starts_with(kUtf8Bom);
+  // UTF-8: the well-formed multi-byte sequences against the malformed ones.
+  size_t well_formed = 0, malformed = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {  // ASCII: no sequence to read
       ++i;
       continue;
     }
-    size_t length = Utf8SequenceLength(prefix.substr(i));
+    size_t skip = 1;
+    size_t length = Utf8SequenceLength(bytes.substr(i), &skip);
+    if (length != 0) {
+      ++well_formed;
+      i += length;
+      continue;
+    }
+    // A sequence the end of a stretch cuts short may be whole in the file.
+    if (!whole && i + skip == bytes.size() && bytes.size() - i < 4) {
+      unsigned char lead = static_cast<unsigned char>(bytes[i]);
+      size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      if (lead >= 0xC2 && lead <= 0xF4 && bytes.size() - i < needed) break;
+    }
+    if (evidence.not_utf8 == std::string_view::npos) evidence.not_utf8 = i;
+    ++malformed;
+    i += skip;
+  }
+  // CP932: the first byte that is no part of a character.
+  for (size_t i = 0; i < bytes.size();) {
+    size_t length = Cp932CharLength(bytes.substr(i));
     if (length == 0) {
-      // A sequence the end of a partial prefix cuts short may be whole in the file: the
-      // prefix is valid UTF-8 when what is left starts one.
-      if (!whole && prefix.size() - i < 4) {
-        unsigned char lead = static_cast<unsigned char>(prefix[i]);
-        std::string_view rest = prefix.substr(i);
-        bool continuations = true;
-        for (size_t k = 1; k < rest.size(); ++k) {
-          continuations = continuations && IsContinuation(static_cast<unsigned char>(rest[k]));
-        }
-        size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if (lead >= 0xC2 && lead <= 0xF4 && continuations && rest.size() < needed) {
-          return TextEncoding::kUtf8;
-        }
-      }
-      return TextEncoding::kCp932;
+      // A lead byte the end of a stretch parts from its trail byte.
+      if (!whole && i + 1 == bytes.size() && IsShiftJisLead(static_cast<unsigned char>(bytes[i]))) break;
+      evidence.not_cp932 = i;
+      break;
     }
     i += length;
   }
-  return TextEncoding::kUtf8;
+  using Verdict = EncodingEvidence::Verdict;
+  if (bom || well_formed > malformed) {
+    evidence.verdict = Verdict::kUtf8;
+  } else if (malformed == 0) {
+    evidence.verdict = Verdict::kAscii;
+  } else if (evidence.not_cp932 == std::string_view::npos) {
+    evidence.verdict = Verdict::kCp932;
+  } else {
+    evidence.verdict = Verdict::kNeither;
+  }
+  return evidence;
 }
 
 TextCheck CheckShiftJisText(std::string_view bytes) {

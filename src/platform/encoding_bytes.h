@@ -49,16 +49,47 @@ bool IsAscii(std::string_view s);
 // `max_bytes` bytes.
 size_t ShiftJisCutPoint(std::string_view s, size_t max_bytes);
 
+// The length of the CP932 character at the start of `s`: 1 for an ASCII byte or a half-width
+// katakana (0xA1-0xDF), 2 for a lead and a trail byte to which CP932 assigns a character, 0
+// for anything else (0x80, 0xA0, 0xFD-0xFF, a lead byte without its trail byte, a pair CP932
+// leaves unassigned) and for an empty `s`. Which pairs are assigned is shift_jis_mapping's.
+size_t Cp932CharLength(std::string_view s);
+
 // The encodings a text file may be in, or kDetect: to be told from its bytes.
 enum class TextEncoding { kDetect, kUtf8, kCp932 };
 
-// How many bytes the encoding of a file is decided on.
-inline constexpr size_t kEncodingPrefixBytes = 64 * 1024;
+// How many bytes the encoding of a file is decided on: the first so many, or, when they are
+// all ASCII, so many from the first piece of the file that is not.
+inline constexpr size_t kEncodingWindowBytes = 64 * 1024;
 
-// The encoding of a file from its first bytes `prefix` (at most kEncodingPrefixBytes; `whole`
-// when it is the whole file): a UTF-8 BOM, else UTF-8 when the prefix is valid UTF-8 (a
-// sequence cut by the end of a partial prefix is allowed), else CP932.
-TextEncoding DetectEncoding(std::string_view prefix, bool whole);
+// What a stretch of a text file's bytes tells of its encoding.
+struct EncodingEvidence {
+  enum class Verdict {
+    kAscii,    // only ASCII: the same bytes in either encoding, nothing told
+    kUtf8,
+    kCp932,
+    kNeither,  // valid in neither: the file cannot be read without its encoding named
+  };
+  Verdict verdict = Verdict::kAscii;
+  // The offsets of the first byte that begins no well-formed UTF-8 sequence and of the first
+  // that begins no CP932 character (Cp932CharLength); npos when there is none.
+  size_t not_utf8 = std::string_view::npos;
+  size_t not_cp932 = std::string_view::npos;
+};
+
+// The encoding of a file from a stretch of its bytes, `whole` when the stretch runs to the
+// end of the file (a character cut short by the end of a stretch that is not whole counts for
+// nothing, as it may be whole in the file):
+//   - a UTF-8 byte order mark first: UTF-8;
+//   - only ASCII: kAscii;
+//   - more well-formed multi-byte UTF-8 sequences than malformed ones: UTF-8. A stray byte or
+//     two in a UTF-8 file do not make it CP932: they are errors of the cells that hold them.
+//     CP932 text, read as UTF-8, breaks at nearly every character (its most frequent lead
+//     bytes, 0x81-0x9F, are UTF-8 continuation bytes), and the well-formed sequences that
+//     some of its byte pairs happen to make are far fewer than the broken ones;
+//   - else, when every byte is part of a CP932 character: CP932;
+//   - else neither.
+EncodingEvidence DetectEncoding(std::string_view bytes, bool whole);
 
 // Where bytes stop being printer text of an encoding: the offset of the first byte that is
 // not. Printer text is printable characters and the controls a printer file holds (BS, TAB,

@@ -13,11 +13,16 @@ bool IsHalfWidthKatakana(unsigned char b) { return b >= 0xA1 && b <= 0xDF; }
 
 }  // namespace
 
-void ShiftJisDecoder::DecodePair(unsigned char lead, unsigned char trail, std::string* utf8) const {
+void ShiftJisDecoder::Bad(std::string_view shown, std::string* utf8) {
+  ++bad_count_;
+  utf8->append(bad_ == BadBytes::kShown ? shown : std::string_view("\xEF\xBF\xBD"));  // U+FFFD
+}
+
+void ShiftJisDecoder::DecodePair(unsigned char lead, unsigned char trail, std::string* utf8) {
   const auto code = static_cast<uint16_t>(lead << 8 | trail);
   char32_t c = ShiftJisToUnicode(code);
   if (c == 0) {
-    utf8->append("\xE3\x80\x93");  // 〓 (U+3013), two columns
+    Bad("\xE3\x80\x93", utf8);  // 〓 (U+3013), two columns
     return;
   }
   AppendUtf8(c, utf8);
@@ -34,7 +39,7 @@ void ShiftJisDecoder::Decode(std::string_view sjis, std::string* utf8) {
         DecodePair(lead, b, utf8);
         continue;
       }
-      utf8->push_back('?');  // a lead byte without its trail; `b` starts afresh
+      Bad("?", utf8);  // a lead byte without its trail; `b` starts afresh
     }
     if (b < 0x80) {
       utf8->push_back(ch);
@@ -45,14 +50,14 @@ void ShiftJisDecoder::Decode(std::string_view sjis, std::string* utf8) {
       if (c != 0) {
         AppendUtf8(c, utf8);
       } else {
-        utf8->push_back('?');
+        Bad("?", utf8);
       }
     }
   }
 }
 
 void ShiftJisDecoder::Finish(std::string* utf8) {
-  if (lead_ != 0) utf8->push_back('?');
+  if (lead_ != 0) Bad("?", utf8);
   lead_ = 0;
 }
 
@@ -62,6 +67,14 @@ std::string ShiftJisToUtf8(std::string_view sjis, ShiftJisDecoder::Columns colum
   decoder.Decode(sjis, &utf8);
   decoder.Finish(&utf8);
   return utf8;
+}
+
+bool Cp932ToUtf8(std::string_view cp932, std::string* utf8) {
+  ShiftJisDecoder decoder(ShiftJisDecoder::Columns::kPlain, ShiftJisDecoder::BadBytes::kMarked);
+  utf8->clear();
+  decoder.Decode(cp932, utf8);
+  decoder.Finish(utf8);
+  return decoder.bad() == 0;
 }
 
 std::string Utf8ToShiftJis(std::string_view utf8) {

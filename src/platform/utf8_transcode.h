@@ -37,24 +37,41 @@ class ShiftJisDecoder {
     kKeep,   // for a terminal or a printer: a narrow character gets its blank (above)
     kPlain,  // for a command line: the characters only
   };
-  explicit ShiftJisDecoder(Columns columns = Columns::kKeep) : columns_(columns) {}
+  // What a byte that cannot be read, or an unassigned code, becomes.
+  enum class BadBytes {
+    kShown,   // "?" and "〓", as a terminal shows them (above)
+    kMarked,  // U+FFFD each, which no CP932 character decodes to: for a reader that must
+              // tell them from text
+  };
+  explicit ShiftJisDecoder(Columns columns = Columns::kKeep, BadBytes bad = BadBytes::kShown)
+      : columns_(columns), bad_(bad) {}
 
   // Appends the UTF-8 of `sjis` to *utf8, holding back a trailing lead byte.
   void Decode(std::string_view sjis, std::string* utf8);
   // The stream has ended: a lead byte still held back goes out as "?".
   void Finish(std::string* utf8);
   bool pending() const { return lead_ != 0; }
+  // How many bytes or codes so far could not be read.
+  size_t bad() const { return bad_count_; }
 
  private:
-  void DecodePair(unsigned char lead, unsigned char trail, std::string* utf8) const;
+  void DecodePair(unsigned char lead, unsigned char trail, std::string* utf8);
+  void Bad(std::string_view shown, std::string* utf8);
 
   Columns columns_;
+  BadBytes bad_;
   unsigned char lead_ = 0;  // a lead byte waiting for its trail byte; 0 for none
+  size_t bad_count_ = 0;
 };
 
 // Whole texts (nothing held back): the decoder above, started and finished on `sjis`.
 std::string ShiftJisToUtf8(std::string_view sjis,
                            ShiftJisDecoder::Columns columns = ShiftJisDecoder::Columns::kKeep);
+
+// A whole text of a CP932 file to UTF-8, the characters only (Columns::kPlain): true, or false
+// when a byte of it is no part of a CP932 character (Cp932CharLength; *utf8 then holds U+FFFD
+// in its place).
+bool Cp932ToUtf8(std::string_view cp932, std::string* utf8);
 
 // Typed UTF-8 to Shift-JIS; what Shift-JIS cannot hold becomes kShiftJisSubstitute.
 std::string Utf8ToShiftJis(std::string_view utf8);

@@ -1,5 +1,7 @@
 #include "records/case_record_builder.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "fields/number_text.h"
 #include "materials/expansion_tables.h"
 #include "materials/material_catalogue.h"
+#include "platform/shift_jis_mapping.h"
 #include "platform/utf8_transcode.h"
 
 namespace orifice {
@@ -187,7 +190,8 @@ class Builder {
   }
 
   // Cell i in UTF-8 into utf8_[i]: CP932 converted, UTF-8 checked. An ASCII cell is the same
-  // bytes in either encoding. False when the cell holds bytes that are not UTF-8.
+  // bytes in either encoding. False when the cell holds bytes that are not text of the file's
+  // encoding.
   bool DecodeCell(size_t i) {
     decoded_[i] = true;
     readable_[i] = ReadCell(i);
@@ -195,18 +199,20 @@ class Builder {
   }
   bool ReadCell(size_t i) {
     const RecordCell& cell = cells_[i];
-    ascii_[i] = IsAscii(cell.text) && !cell.not_utf8;
+    ascii_[i] = IsAscii(cell.text) && !cell.not_text;
     if (ascii_[i]) {
       utf8_[i] = cell.text;
-    } else if (encoding_ == CellEncoding::kCp932) {
-      if (converted_.empty()) converted_.resize(kColumnCount);  // never again: views stay valid
-      converted_[i] = ShiftJisToUtf8(cell.text, ShiftJisDecoder::Columns::kPlain);
-      utf8_[i] = converted_[i];
-    } else if (cell.not_utf8 || !IsValidUtf8(cell.text)) {
-      return false;
-    } else {
-      utf8_[i] = cell.text;
+      return true;
     }
+    if (cell.not_text) return false;
+    if (encoding_ == CellEncoding::kCp932) {
+      if (converted_.empty()) converted_.resize(kColumnCount);  // never again: views stay valid
+      if (!Cp932ToUtf8(cell.text, &converted_[i])) return false;
+      utf8_[i] = converted_[i];
+      return true;
+    }
+    if (!IsValidUtf8(cell.text)) return false;
+    utf8_[i] = cell.text;
     return true;
   }
 
@@ -216,7 +222,8 @@ class Builder {
       const RecordCell& cell = cells_[i];
       if (!cell.present) continue;
       if (!DecodeCell(i)) {
-        return Fail("column '" + Name(static_cast<ColumnId>(i)) + "' holds bytes that are not UTF-8: " +
+        return Fail("column '" + Name(static_cast<ColumnId>(i)) + "' holds bytes that are not " +
+                    (encoding_ == CellEncoding::kUtf8 ? "UTF-8" : "CP932") + ": " +
                     QuotedForMessage(cell.text));
       }
     }
@@ -246,12 +253,7 @@ class Builder {
     } else {
       converted = Utf8ToShiftJis(*utf8);
       sjis = converted;
-      if (ShiftJisSubstitutes(sjis) > CountOf(*utf8, FromUtf8(u8"〓"))) {
-        record_->warnings.push_back(
-            {"not_shift_jis", std::string(name),
-             std::string(name) + " " + QuotedForMessage(*utf8) +
-                 std::string(FromUtf8(u8" holds characters Shift-JIS cannot hold; the sheet shows 〓 for each"))});
-      }
+      if (ShiftJisSubstitutes(sjis) > CountOf(*utf8, FromUtf8(u8"〓"))) WarnNotShiftJis(name, *utf8);
     }
     size_t cut = ShiftJisCutPoint(sjis, kSheetTextBytes);
     if (cut < sjis.size()) {
@@ -262,6 +264,41 @@ class Builder {
     }
     StoreTextField(sjis.substr(0, cut), sheet);
     return true;
+  }
+
+  // A text that holds characters Shift-JIS cannot hold: the warning names them, the first few
+  // of them, each once.
+  void WarnNotShiftJis(std::string_view name, const std::string& utf8) {
+    constexpr size_t kNamed = 4;
+    std::vector<char32_t> missing;
+    size_t more = 0;
+    for (size_t i = 0; i < utf8.size();) {
+      size_t length = Utf8SequenceLength(std::string_view(utf8).substr(i));  // valid: read
+      const char32_t c = Utf8CodePoint(std::string_view(utf8).substr(i, length));
+      i += length;
+      if (c < 0x80 || UnicodeToShiftJis(c) != 0) continue;
+      if (std::find(missing.begin(), missing.end(), c) != missing.end()) continue;
+      if (missing.size() < kNamed) {
+        missing.push_back(c);
+      } else {
+        ++more;
+      }
+    }
+    std::string list;
+    for (size_t k = 0; k < missing.size(); ++k) {
+      if (k > 0) list += k + 1 == missing.size() && more == 0 ? " and " : ", ";
+      AppendUtf8(missing[k], &list);
+      char code[16];
+      std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(missing[k]));
+      list += code;
+    }
+    if (more > 0) list += " and " + std::to_string(more) + " more";
+    const bool one = missing.size() == 1 && more == 0;
+    record_->warnings.push_back(
+        {"not_shift_jis", std::string(name),
+         std::string(name) + " " + QuotedForMessage(utf8) + " holds " + list +
+             ", which Shift-JIS cannot hold: the sheet shows " + std::string(FromUtf8(u8"〓")) +
+             (one ? " in its place" : " in the place of each")});
   }
 
   // A number in the column's unit, as the column's own; *present false for a blank cell that

@@ -12,15 +12,18 @@
 
 namespace orifice {
 
-// The encoding of the cells' bytes.
-enum class CellEncoding { kUtf8, kCp932 };
+// The encoding of the cells' bytes: UTF-8, CP932, or UTF-8 converted from a CP932 file (JSON
+// is converted before it is parsed), whose bytes that were no CP932 characters the reader
+// marked `not_text`.
+enum class CellEncoding { kUtf8, kCp932, kUtf8FromCp932 };
 
 struct RecordCell {
   bool present = false;               // the column is in the header, the key in the object
   const ColumnUnit* unit = nullptr;   // its unit; null for the column's own unit
   std::string_view text;              // the cell's bytes (the reader's, valid while it builds
                                       // the record); empty (or blanks) for a blank cell
-  bool not_utf8 = false;              // the value held bytes that are not UTF-8 (JSON)
+  bool not_text = false;              // the value held bytes that are not text of the file's
+                                      // encoding (JSON: replaced before it was parsed)
 };
 using RecordCells = std::array<RecordCell, kColumnCount>;
 
