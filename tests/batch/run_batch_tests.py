@@ -265,6 +265,161 @@ class BatchTest(unittest.TestCase):
         # The pipe too small for vena contracta taps: its warnings in words, no 2003 figures.
         self.assertIn("V2: the diameter ratio BETA", second)
         self.assertIn("not applicable (vena contracta taps)", second)
+        # Its bore is wider than the pipe: no solution, and its title block says so.
+        self.assertIn("NO SOLUTION", second)
+        self.assertNotIn("NO SOLUTION", first)
+
+    def test_one_stray_byte_in_a_utf8_file_is_the_error_of_its_record_alone(self):
+        rows = [M3H_CASES[2][0].replace("WATER", "冷却水").replace("FT-101", "FT-10%d" % i) for i in range(1, 5)]
+        text = HEADER.format(unit="m3/h") + "".join(r + "\n" for r in rows)
+        data = text.encode("utf-8")
+        # A byte of a Windows code page in the third case's fluid: before the fix, the whole
+        # file was read as CP932 and every 冷却水 became 蜀ｷ蜊ｴ豌ｴ without a word.
+        stray = data.replace("FT-103,J-2026-001,冷却水".encode(), b"FT-103,J-2026-001,\x93cold\x94")
+        for name, first in (("stray-late.csv", stray),
+                            ("stray-first.csv", stray.replace(b"FT-101,J-2026-001,\xe5\x86\xb7", b"FT-101,J-2026-001,\x93", 1))):
+            with self.subTest(file=name):
+                with open(os.path.join(self.dir, name), "wb") as f:
+                    f.write(first)
+                result = run([name, "-o", "r.json", "--sheets", "s.prn"], self.dir)
+                self.assertEqual(result.returncode, 1)
+                errors = result.stderr.decode().splitlines()
+                self.assertIn(name + ':4: column \'fluid\' holds bytes that are not UTF-8: "\\x93cold\\x94"', errors)
+                records = json.loads(self.read("r.json"))
+                self.assertEqual(records[2]["status"], "error")
+                self.assertEqual((records[2]["tag"], records[2]["serial"], records[2]["fluid"]),
+                                 ("FT-103", "J-2026-001", None))
+                for r in records:
+                    if r["status"] == "ok":
+                        self.assertEqual(r["fluid"], "冷却水")
+                self.assertIn("冷却水".encode("cp932"), self.read("s.prn"))
+                self.assertEqual(self.read("s.prn").count(b"\x0c"), sum(r["status"] == "ok" for r in records))
+
+    def test_detection_decides_late_in_a_file_and_never_misreads(self):
+        good = M3H_CASES[2][0]
+        ascii_rows = "".join(good.replace("FT-101", "FT-%05d" % i) + "\n" for i in range(900))  # > 64 KiB
+        header = HEADER.format(unit="m3/h")
+        late = good.replace("WATER", "冷却水")
+        for name, encoding in (("late-cp932.csv", "cp932"), ("late-utf8.csv", "utf-8")):
+            with self.subTest(file=name):
+                self.write(name, header + ascii_rows + late + "\n", encoding)
+                result = run([name, "-o", "r.json"], self.dir)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(json.loads(self.read("r.json"))[-1]["fluid"], "冷却水")
+        # Bytes that fit neither: in the first 64 KiB nothing is read; later, the cases before
+        # their line are sized and the error ends the file.
+        bad = good.replace("WATER", "\x82\xa0\xff")
+        for name, prefix, status in (("bad-early.csv", "", 2), ("bad-late.csv", ascii_rows, 1)):
+            with self.subTest(file=name):
+                with open(os.path.join(self.dir, name), "wb") as f:
+                    f.write((header + prefix).encode() + bad.encode("latin-1") + b"\n")
+                line = 2 + prefix.count("\n")
+                result = run([name, "-o", "r.csv"], self.dir)
+                self.assertEqual(result.returncode, status)
+                self.assertEqual(result.stderr.decode(),
+                                 "%s:%d: the file is neither UTF-8 nor CP932: line %d, column 19 (byte 0x82) "
+                                 "is not UTF-8, line %d, column 21 (byte 0xFF) is not CP932; name its encoding "
+                                 "with --encoding utf-8 or --encoding cp932 to read the cells that fit it\n"
+                                 % (name, line, line, line))
+                if status == 1:
+                    rows = list(csv.DictReader(io.StringIO(self.read("r.csv").decode("utf-8-sig"))))
+                    self.assertEqual(len(rows), 901)
+                    self.assertEqual(rows[-1]["status"], "error")
+                    self.assertEqual(rows[-1]["line"], str(line))
+                # Named, the encoding reads the cells that fit it.
+                named = run([name, "--encoding", "cp932", "-o", "r.csv"], self.dir)
+                self.assertEqual(named.returncode, 1)
+                self.assertIn(':%d: column \'fluid\' holds bytes that are not CP932: "\\x82\\xA0\\xFF"' % line,
+                              named.stderr.decode())
+
+    def test_cases_whose_numbers_are_no_solution_fail_and_keep_the_calculators_numbers(self):
+        head = "tag,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material,dp\n"
+        cases = [  # the case, the status, what the reason says
+            ("OK,1,50,37.5,992.2,1000,40,3,0.656,1,102.3,6,2500", "ok", None),
+            ("VC,4,120,90,998.2,1000,20,5,1.002,1,52.7,6,7350", "no_solution",
+             "the flow coefficient ALPHA = 234.37492 stands for the discharge coefficient ALPHA * sqrt(1 - BETA^4)"),
+            ("Q1E9,1,1e9,8e8,998.2,1000,20,5,1.002,1,102.3,6,2500", "no_solution",
+             "BETA, BETA2, C, E, ALPHA, dt, d20 have no finite value"),
+            ("Q3E38,1,3e38,1e38,998.2,1000,20,5,1.002,1,102.3,6,2500", "no_solution",
+             "the bore dt = 0 mm is not between 0 and the pipe diameter Dt = 102.3 mm"),
+            ("C1,1,20,15,998.2,1000,20,5,1000,1,52.7,6,2500", "no_solution",
+             "the discharge coefficient C = 1.2704092 is not between 0 and 1"),
+            ("LOWRE,1,20,15,998.2,1000,20,5,300,1,52.7,6,2500", "ok", None),
+        ]
+        self.write("impossible.csv", head + "".join(c + "\n" for c, _, _ in cases))
+        outputs = {}
+        for name in ("r.csv", "r.json"):
+            result = run(["impossible.csv", "-o", name, "--sheets", "s.prn"], self.dir)
+            self.assertEqual(result.returncode, 1)
+            errors = result.stderr.decode().splitlines()
+            self.assertEqual(len(errors), 4, errors)
+            outputs[name] = self.read(name)
+        rows = list(csv.DictReader(io.StringIO(outputs["r.csv"].decode("utf-8-sig"))))
+        objects = json.loads(outputs["r.json"])
+        for (case, status, reason), row, obj in zip(cases, rows, objects):
+            with self.subTest(case=case):
+                self.assertEqual(row["status"], status)
+                self.assertEqual(obj["status"], status)
+                ids = [w["id"] for w in obj["warnings"]]
+                if reason is None:
+                    self.assertEqual(obj["error"], None)
+                    self.assertNotIn("no_solution", ids)
+                    continue
+                self.assertTrue(obj["error"].startswith("the results are no solution of the case: "), obj["error"])
+                self.assertIn(reason, obj["error"])
+                self.assertEqual(ids[-1], "no_solution")
+                self.assertEqual(obj["warnings"][-1]["message"], obj["error"])
+                self.assertIn("impossible.csv:%d: %s" % (obj["line"], obj["error"]), errors)
+                # The numbers are there, as the calculator has them.
+                self.assertIsNotNone(obj["Qcal"])
+                self.assertEqual(row["Dt"], repr(obj["Dt"]) if obj["Dt"] is not None else "")
+        vc = objects[1]
+        self.assertEqual((vc["d20"], vc["PL"], vc["ALPHA"]), (3.885277, -885.3233, 234.37492))
+        # Every case, a solution or not, gets the calculator's sheet.
+        self.assertEqual(self.read("s.prn").count(b"\x0c"), len(cases))
+
+    def test_a_failed_record_keeps_what_identifies_it(self):
+        good = M3H_CASES[2][0]
+        rows = [good.replace(",2500", ",x"),                               # a bad number
+                good.replace("FT-101", '"FT\n101"').replace(",2500", ",x"),  # a tag that cannot be
+                good + ",extra"]                                            # cells not told apart
+        self.write("index.csv", HEADER.format(unit="m3/h") + "".join(r + "\n" for r in rows))
+        self.assertEqual(run(["index.csv", "-o", "r.json"], self.dir).returncode, 1)
+        got = [(r["status"], r["tag"], r["serial"], r["fluid"]) for r in json.loads(self.read("r.json"))]
+        self.assertEqual(got, [("error", "FT-101", "J-2026-001", "WATER"),
+                               ("error", None, "J-2026-001", "WATER"),
+                               ("error", None, None, None)])
+
+    def test_texts_a_spreadsheet_would_run_are_text_in_the_csv(self):
+        good = M3H_CASES[2][0]
+        self.write("index.csv", HEADER.format(unit="m3/h") +
+                   good.replace("FT-101", '"=HYPERLINK(""http://x"",""y"")"').replace("WATER", "@SUM(A1)") + "\n" +
+                   good.replace("FT-101", "-1+2").replace("J-2026-001", "+81") + "\n")
+        self.assertEqual(run(["index.csv", "-o", "r.csv"], self.dir).returncode, 0)
+        self.assertEqual(run(["index.csv", "-o", "r.json"], self.dir).returncode, 0)
+        rows = list(csv.DictReader(io.StringIO(self.read("r.csv").decode("utf-8-sig"))))
+        self.assertEqual([(r["tag"], r["serial"], r["fluid"]) for r in rows],
+                         [("'=HYPERLINK(\"http://x\",\"y\")", "J-2026-001", "'@SUM(A1)"),
+                          ("'-1+2", "'+81", "WATER")])
+        self.assertEqual(rows[0]["t"], "40")
+        objects = json.loads(self.read("r.json"))
+        self.assertEqual(objects[0]["tag"], '=HYPERLINK("http://x","y")')
+        self.assertEqual(objects[1]["tag"], "-1+2")
+
+    def test_temperatures_below_absolute_zero_or_outside_the_expansion_tables(self):
+        good = M3H_CASES[2][0]  # 40 deg C, SS41P pipe, SUS304 plate
+        self.write("index.csv", HEADER.format(unit="m3/h") + good.replace(",40,3,", ",-274,3,") + "\n" +
+                   good.replace(",40,3,", ",-10,3,") + "\n" + good + "\n")
+        result = run(["index.csv", "-o", "r.json"], self.dir)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.decode(),
+                         'index.csv:2: column \'t\': "-274" is below absolute zero (-273.15 deg C)\n')
+        objects = json.loads(self.read("r.json"))
+        self.assertEqual([r["status"] for r in objects], ["error", "ok", "ok"])
+        self.assertEqual([w["message"] for w in objects[1]["warnings"] if w["id"] == "outside_expansion_table"],
+                         ["t = -10 deg C is outside 0 to 500 deg C, the range of the expansion table of the "
+                          "pipe material SS41P: the coefficient of its first row is used"])
+        self.assertEqual(objects[2]["warnings"], [])
 
     def test_a_run_that_cannot_start_changes_no_file(self):
         self.write("index.csv", "tag,bogus\nx,1\n")
