@@ -8,7 +8,9 @@ section, markers such as <CR> <NUL> <SUB> <xHH> expanded, <NOLF> honoured, Shift
 behind a fault byte: 0 (no fault) and a few printer and console faults, plus some answer
 streams written by hand. OUT_DIR/fields gets hand-written answers for the field reader.
 OUT_DIR/cases gets small case files (CSV, JSON, JSON Lines; UTF-8 and CP932) behind the
-selector bytes of the case reader target.
+selector bytes of the case reader target. OUT_DIR/utf8session gets the same standard inputs
+in UTF-8, as a UTF-8 terminal types them, behind the fault bytes of the --utf8 session target,
+and a few lines of characters Shift-JIS holds one or two columns wide, or not at all.
 """
 import os
 import re
@@ -91,6 +93,16 @@ CASE_FILES = [
 ]
 
 
+# Fault bytes of the --utf8 session target: none; the UTF-8 printer too; and with it a
+# printer that cannot be opened once, and input unreadable after one line.
+UTF8_FAULTS = [0x00, 0x08, 0x0D, 0xA8]
+UTF8_HAND_SESSIONS = [
+    "1\n1\nFT-ν×°Ω\nJ-ｶﾀｶﾅ\n冷却水😀\n" + "1\n" * 30,  # narrow Greek and signs, half-width, an emoji
+    "1\n1\n" + "ＦＩＣ－２０１" * 3 + "\n" + "\x1b[2J\n" + "2\n" * 30,
+    "2\n" * 10 + "echo 冷却水\n" + "2\n" * 20,             # a command at a pause, in UTF-8
+]
+
+
 def main():
     sessions_dir, out_dir = sys.argv[1], sys.argv[2]
     session_out = os.path.join(out_dir, "session")
@@ -110,6 +122,14 @@ def main():
         for selector in (0x00, 0x01, 0x02, 0x03, 0x07, 0x0B, 0x0F, 0x13):
             with open(os.path.join(fields_out, f"seed-{k:03d}-{selector:02x}"), "wb") as f:
                 f.write(bytes([selector]) + answer)
+    utf8_out = os.path.join(out_dir, "utf8session")
+    os.makedirs(utf8_out, exist_ok=True)
+    utf8_stdins = [stdin.decode("cp932", errors="replace").encode("utf-8") for stdin in stdins]
+    utf8_stdins += [text.encode("utf-8") for text in UTF8_HAND_SESSIONS] + [b"1\n1\n\xe3\x81\n\xff\n" + b"1\n" * 30]
+    for k, stdin in enumerate(utf8_stdins):
+        for fault in UTF8_FAULTS:
+            with open(os.path.join(utf8_out, f"seed-{k:03d}-{fault:02x}"), "wb") as f:
+                f.write(bytes([fault]) + stdin)
     cases_out = os.path.join(out_dir, "cases")
     os.makedirs(cases_out, exist_ok=True)
     case_seeds = 0

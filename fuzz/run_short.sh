@@ -28,7 +28,8 @@ python3 fuzz/make_seeds.py tests/e2e/sessions "$work/seeds"
 # fuzz/regressions holds inputs that once broke an invariant; they run as seeds every time.
 
 status=0
-for target in field_reader_fuzzer:fields session_fuzzer:session case_reader_fuzzer:cases; do
+for target in field_reader_fuzzer:fields session_fuzzer:session case_reader_fuzzer:cases \
+              utf8_session_fuzzer:utf8session; do
   name=${target%%:*}
   seeds=${target#*:}
   mkdir -p "$work/corpus-$seeds" "$work/crashes"
