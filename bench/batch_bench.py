@@ -43,7 +43,9 @@ def run_once(command):
     start = time.perf_counter()
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
-    if status != 0:
+    # 1: the run went through, and some cases failed (the generated index holds cases whose
+    # numbers are no solution: a flow too large for its pipe).
+    if os.waitstatus_to_exitcode(status) not in (0, 1):
         sys.exit(f"{command}: exit status {status}")
     return time.perf_counter() - start, usage.ru_utime
 
@@ -60,8 +62,10 @@ def timed_in_turns(commands, rounds=5):
 
 
 def peak_kib(command):
-    out = subprocess.run(["/usr/bin/time", "-f", "%M", *command], check=True,
+    out = subprocess.run(["/usr/bin/time", "-f", "%M", *command],
                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if out.returncode not in (0, 1):  # 1: some cases failed (run_once)
+        sys.exit(f"{command}: exit status {out.returncode}")
     return int(out.stderr.strip().splitlines()[-1])
 
 
