@@ -27,6 +27,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/fields/record_format.cpp
   src/fields/shortest_decimal.cpp
   # platform
+  src/platform/console_text.cpp
   src/platform/descriptor_files.cpp
   src/platform/descriptor_io.cpp
   src/platform/encoding_bytes.cpp
@@ -34,6 +35,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/platform/narrow_characters.cpp
   src/platform/output_buffer.cpp
   src/platform/shift_jis_mapping.cpp
+  src/platform/standard_text.cpp
   src/platform/temporary_name.cpp
   src/platform/utf8_console.cpp
   src/platform/utf8_printer.cpp
@@ -92,8 +94,11 @@ set(ORIFICE_POSIX_SOURCES
 )
 set(ORIFICE_WINDOWS_SOURCES
   src/platform/shift_jis_windows.cpp
+  src/platform/windows_console.cpp
   src/platform/windows_env.cpp
+  src/platform/windows_error_words.cpp
   src/platform/windows_file_system.cpp
+  src/platform/windows_text.cpp
 )
 
 # The PDF sheets (cairo and pango): the pdf layer and the commands that use it. Left out of a
@@ -142,6 +147,7 @@ set(ORIFICE_TEST_SOURCES
   src/flow/program_flow_fault_test.cpp
   src/flow/program_flow_sheet_test.cpp
   src/materials/expansion_tables_test.cpp
+  src/platform/console_text_test.cpp
   src/platform/encoding_bytes_test.cpp
   src/platform/file_system_test.cpp
   src/platform/shift_jis_mapping_test.cpp
@@ -176,6 +182,13 @@ set(ORIFICE_POSIX_TEST_SOURCES
 )
 set(ORIFICE_WINDOWS_TEST_SOURCES
   src/platform/windows_env_test.cpp
+  src/platform/windows_file_system_test.cpp
+  src/platform/windows_text_test.cpp
+)
+# The Windows console itself: run in a terminal of Wine's (tests/platform/in_terminal.py),
+# where the program has a console whose screen can be read back.
+set(ORIFICE_WINDOWS_CONSOLE_TEST_SOURCES
+  src/platform/windows_console_test.cpp
 )
 set(ORIFICE_PDF_TEST_SOURCES
   src/pdf/page_check_test.cpp
@@ -190,6 +203,6 @@ set(ORIFICE_LONG_CHECK_SOURCES
 )
 
 foreach(list LIBRARY POSIX WINDOWS PDF MAIN TEST_SUPPORT SAMPLE_CASE TEST POSIX_TEST WINDOWS_TEST
-             PDF_TEST LONG_CHECK)
+             WINDOWS_CONSOLE_TEST PDF_TEST LONG_CHECK)
   list(TRANSFORM ORIFICE_${list}_SOURCES PREPEND ${ORIFICE_ROOT}/)
 endforeach()

@@ -1,8 +1,5 @@
 #include "app/batch_command.h"
 
-#include <stdio.h>
-
-#include <iostream>
 #include <memory>
 #include <utility>
 #include <string>
@@ -16,15 +13,16 @@
 #include "batch/batch_run.h"
 #include "records/case_template.h"
 #include "fields/iso_date.h"
+#include "platform/standard_text.h"
 #include "records/page_content.h"
 
 namespace orifice {
 namespace {
 
-// Standard error, unbuffered, for the run's messages.
+// Standard error, unbuffered, for the run's messages (UTF-8).
 class StandardError : public ByteSink {
  public:
-  void Append(std::string_view bytes) override { fwrite(bytes.data(), 1, bytes.size(), stderr); }
+  void Append(std::string_view bytes) override { WriteStandardText(StandardStream::kError, bytes); }
 };
 
 constexpr char kDescription[] =
@@ -128,31 +126,38 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
 
   std::string pdf;
   TitleBlock title;
+  // A build without PDF (the Windows program) takes the options, to say what to do instead,
+  // but its help does not show them.
+#if ORIFICE_PDF
+  const std::string pdf_group = "Options";
+#else
+  const std::string pdf_group = "";
+#endif
   app.add_option("--pdf", pdf,
                  "also write a PDF: one A4 page a sized case with its title block, the sheet as "
                  "the printer gets it, its warnings in words, the comparison with ISO "
-                 "5167-2:2003 and the transmitter table");
-  app.add_option("--project", title.project, "the PDF title block's project, where the case file gives none");
-  app.add_option("--document", title.document_number, "... its document number");
-  app.add_option("--revision", title.revision, "... its revision");
+                 "5167-2:2003 and the transmitter table")
+      ->group(pdf_group);
+  app.add_option("--project", title.project, "the PDF title block's project, where the case file gives none")
+      ->group(pdf_group);
+  app.add_option("--document", title.document_number, "... its document number")->group(pdf_group);
+  app.add_option("--revision", title.revision, "... its revision")->group(pdf_group);
   app.add_option("--date", title.date, "... its date, YYYY-MM-DD (default: today)")
       ->check([](const std::string& date) {
         return IsIsoDate(date) ? std::string() : "not a date YYYY-MM-DD: " + date;
-      });
-  app.add_option("--prepared-by", title.prepared_by, "... who prepared it");
-  app.add_option("--checked-by", title.checked_by, "... who checked it");
+      })
+      ->group(pdf_group);
+  app.add_option("--prepared-by", title.prepared_by, "... who prepared it")->group(pdf_group);
+  app.add_option("--checked-by", title.checked_by, "... who checked it")->group(pdf_group);
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> args(arguments.rbegin(), arguments.rend());
   try {
     app.parse(args);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) {
-      std::cout << app.help();
-      std::cout.flush();
-      return std::cout ? 0 : 1;
-    }
-    std::cerr << "orifice batch: " << e.what() << "\nTry 'orifice batch --help' for more information.\n";
+    if (e.get_exit_code() == 0) return WriteStandardText(StandardStream::kOutput, app.help()) ? 0 : 1;
+    WriteStandardText(StandardStream::kError, "orifice batch: " + std::string(e.what()) +
+                                                  "\nTry 'orifice batch --help' for more information.\n");
     return kBatchMisuse;
   }
 
@@ -164,7 +169,7 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
 
   StandardError errors;
   if (write_template) {
-    std::unique_ptr<OutputFile> out = files.StandardOutput();
+    std::unique_ptr<OutputFile> out = files.StandardOutput(TextEncoding::kUtf8);
     WriteCaseTemplate(*out);
     std::string error;
     if (!out->Finish(&error) || !out->Commit(&error)) {
@@ -185,9 +190,13 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
   }
   return RunBatch(options, files, errors, sheets_pdf.get());
 #else
+  // Refused before anything is read or written: a run that left out an output it was asked
+  // for would look complete to a script.
   if (!pdf.empty()) {
-    errors.Append("orifice batch: --pdf: this build makes no PDF sheets (cairo and pango are not "
-                  "part of it);\nwrite --sheets here and run orifice pdf on Linux with them\n");
+    errors.Append(
+        "orifice batch: --pdf: the Windows program makes no PDF; nothing was sized.\n"
+        "Write the sheets with --sheets and run orifice pdf on Linux with them, or open the\n"
+        "cases in the web page (orifice serve) and save their print view as a PDF.\n");
     return kBatchMisuse;
   }
   return RunBatch(options, files, errors, nullptr);

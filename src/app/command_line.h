@@ -23,8 +23,19 @@ struct CommandLine {
 // The exit status of a command line that cannot be obeyed.
 inline constexpr int kMisuseExitStatus = 2;
 
+// What a build of the program has that its help speaks of.
+struct ProgramBuild {
+  bool pdf_sheets = true;        // orifice pdf and batch --pdf (cairo and pango)
+  bool windows_console = false;  // the Windows program: --utf8 by itself in Windows Terminal
+};
+
+// This program's build.
+ProgramBuild ThisBuild();
+
 // Reads the arguments after the program name, left to right: --help and --version act where
-// they stand, so "--help --bogus" shows the help and "--bogus --help" is a misuse.
-CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+// they stand, so "--help --bogus" shows the help and "--bogus --help" is a misuse. The help
+// shows what `build` has, and nothing it lacks.
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
+                             const ProgramBuild& build = ThisBuild());
 
 }  // namespace orifice

@@ -35,7 +35,7 @@ TEST(CommandLineTest, ChoosesWhatTheRunDoes) {
       {{"--", "--help"}, Action::kMisuse, false, "unexpected argument '--help'"},
   };
   for (const Case& c : cases) {
-    CommandLine command_line = ParseCommandLine(c.arguments);
+    CommandLine command_line = ParseCommandLine(c.arguments, ProgramBuild{});
     std::string shown = testing::PrintToString(c.arguments);
     EXPECT_EQ(command_line.action, c.action) << shown;
     if (c.action == Action::kRun) {
@@ -51,17 +51,37 @@ TEST(CommandLineTest, ChoosesWhatTheRunDoes) {
   }
 }
 
+// Every build's help: Linux's, the Windows program's, and the others a build could be.
+const ProgramBuild kBuilds[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+
 TEST(CommandLineTest, HelpFitsOneScreenInAscii) {
-  std::string help = ParseCommandLine(std::vector<std::string_view>{"--help"}).message;
-  int lines = 0;
-  size_t start = 0;
-  for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
-    ++lines;
-    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+  for (const ProgramBuild& build : kBuilds) {
+    std::string help = ParseCommandLine(std::vector<std::string_view>{"--help"}, build).message;
+    int lines = 0;
+    size_t start = 0;
+    for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+      ++lines;
+      EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+    }
+    EXPECT_EQ(start, help.size()) << "the help ends with a line end";
+    EXPECT_LE(lines, 24);
+    for (char ch : help) EXPECT_LT(static_cast<unsigned char>(ch), 0x80);
   }
-  EXPECT_EQ(start, help.size()) << "the help ends with a line end";
-  EXPECT_LE(lines, 24);
-  for (char ch : help) EXPECT_LT(static_cast<unsigned char>(ch), 0x80);
+}
+
+// A build without PDF does not offer the command; the Windows program says that Windows
+// Terminal gets --utf8 by itself.
+TEST(CommandLineTest, HelpShowsWhatTheBuildHasAndNothingElse) {
+  for (const ProgramBuild& build : kBuilds) {
+    std::string help = ParseCommandLine(std::vector<std::string_view>{"--help"}, build).message;
+    SCOPED_TRACE(help);
+    EXPECT_EQ(help.find("orifice pdf") != std::string::npos, build.pdf_sheets);
+    EXPECT_EQ(help.find("makes no PDF") != std::string::npos, !build.pdf_sheets);
+    EXPECT_EQ(help.find("In Windows Terminal (WT_SESSION set)") != std::string::npos,
+              build.windows_console);
+    EXPECT_NE(help.find("Usage: orifice [--utf8]"), std::string::npos);
+    EXPECT_NE(help.find("orifice batch [OPTIONS] FILE"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
   std::unique_ptr<InputFile> input =
       from_standard_input ? files.StandardInput() : files.OpenInput(options.input, &error);
   if (!input) {
-    Report(errors, "orifice batch: " + options.input + ": cannot be opened");
+    Report(errors, "orifice batch: " + options.input + ": cannot be opened: " + error);
     return kBatchMisuse;
   }
 
@@ -70,8 +70,16 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
     return kBatchMisuse;
   }
 
-  std::unique_ptr<OutputFile> results =
-      options.output.empty() ? files.StandardOutput() : files.CreateOutput(options.output, &error);
+  const ResultFormat format = options.output_format.value_or(
+      ResultFormatFromFileName(options.output).value_or(ResultFormat::kCsv));
+  // What the results are written in, for a console that shows them as characters.
+  const TextEncoding results_text =
+      format == ResultFormat::kCsv && options.csv_encoding == CsvEncoding::kCp932
+          ? TextEncoding::kCp932
+          : TextEncoding::kUtf8;
+  std::unique_ptr<OutputFile> results = options.output.empty()
+                                            ? files.StandardOutput(results_text)
+                                            : files.CreateOutput(options.output, &error);
   if (!results) {
     Report(errors, "orifice batch: " + options.output + ": " + error);
     return kBatchMisuse;
@@ -86,8 +94,6 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
     sheets = std::make_unique<SheetsFile>(std::move(sheets_file), options.sheets_encoding);
   }
 
-  const ResultFormat format = options.output_format.value_or(
-      ResultFormatFromFileName(options.output).value_or(ResultFormat::kCsv));
   std::unique_ptr<ResultWriter> writer = NewResultWriter(format, options.csv_encoding, results.get());
   writer->Begin();
   bool failed = false;

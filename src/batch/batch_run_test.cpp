@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,28 @@ TEST_F(BatchRunTest, StandardInputAndStandardOutput) {
   ASSERT_EQ(Run(), kBatchAllSized) << errors_.bytes;
   EXPECT_EQ(files_.standard_output, results);
   EXPECT_EQ(files_.Contents("results.csv"), results) << "the same file, not written again";
+}
+
+// A console shows the results as characters: it is told what the bytes are in.
+TEST_F(BatchRunTest, StandardOutputIsToldTheEncodingOfTheResults) {
+  options_.output.clear();
+  struct Case {
+    std::optional<ResultFormat> format;
+    CsvEncoding csv_encoding;
+    TextEncoding text;
+  } cases[] = {
+      {std::nullopt, CsvEncoding::kUtf8WithBom, TextEncoding::kUtf8},
+      {std::nullopt, CsvEncoding::kCp932, TextEncoding::kCp932},
+      {ResultFormat::kJson, CsvEncoding::kCp932, TextEncoding::kUtf8},  // JSON is UTF-8
+      {ResultFormat::kJsonLines, CsvEncoding::kUtf8WithBom, TextEncoding::kUtf8},
+  };
+  for (const Case& c : cases) {
+    options_.output_format = c.format;
+    options_.csv_encoding = c.csv_encoding;
+    files_.standard_output_encoding.reset();
+    ASSERT_EQ(Run(), kBatchAllSized) << errors_.bytes;
+    EXPECT_EQ(files_.standard_output_encoding, c.text);
+  }
 }
 
 // The write that fails may be at any byte of an output, the first to the last: the run fails
@@ -144,7 +167,7 @@ TEST_F(BatchRunTest, AnOutputThatCannotBeCreated) {
 TEST_F(BatchRunTest, ACaseFileThatCannotBeRead) {
   options_.input = "missing.csv";
   EXPECT_EQ(Run(), kBatchMisuse);
-  EXPECT_EQ(errors_.bytes, "orifice batch: missing.csv: cannot be opened\n");
+  EXPECT_EQ(errors_.bytes, "orifice batch: missing.csv: cannot be opened: No such file or directory\n");
   EXPECT_EQ(files_.Paths(), Before());
 
   options_.input = "index.csv";

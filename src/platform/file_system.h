@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/encoding_bytes.h"
 #include "platform/input_file.h"
 #include "platform/output_file.h"
 
@@ -32,7 +33,10 @@ class FileSystem {
   virtual std::unique_ptr<OutputFile> CreateOutput(const std::string& path, std::string* error) = 0;
 
   // The program's standard output, written in place (never closed here; Commit does nothing).
-  virtual std::unique_ptr<OutputFile> StandardOutput() = 0;
+  // `text` is the encoding of what will be written (kUtf8 or kCp932): a console that shows
+  // characters rather than bytes (Windows) shows it converted; a pipe or a file gets the
+  // bytes as they are.
+  virtual std::unique_ptr<OutputFile> StandardOutput(TextEncoding text) = 0;
 
   // True when `a` and `b` both exist and are the same file (a name and a link to it, say).
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;

@@ -121,14 +121,24 @@ TEST_F(FileSystemTest, AnOutputIsFinishedBeforeItIsCommitted) {
   EXPECT_EQ(Read("r.csv"), "");
 }
 
+// The reasons in each system's words: strerror's on a POSIX system, clear words on Windows
+// (windows_error_words.h).
+#ifdef _WIN32
+constexpr char kNoFolder[] = "the folder does not exist";
+constexpr char kNoFile[] = "there is no such file";
+#else
+constexpr char kNoFolder[] = "No such file or directory";
+constexpr char kNoFile[] = "No such file or directory";
+#endif
+
 TEST_F(FileSystemTest, FailuresGiveTheReason) {
   std::string error;
   EXPECT_EQ(files_->CreateOutput(Path("no/such/folder/r.csv"), &error), nullptr);
-  EXPECT_EQ(error, "No such file or directory");
+  EXPECT_EQ(error, kNoFolder);
   EXPECT_EQ(files_->CreateOutput(folder_ + "/", &error), nullptr);
   EXPECT_EQ(error, "is a folder, not a file name");
   EXPECT_EQ(files_->OpenInput(Path("missing.csv"), &error), nullptr);
-  EXPECT_EQ(error, "No such file or directory");
+  EXPECT_EQ(error, kNoFile);
   EXPECT_TRUE(Names().empty());
 #ifndef _WIN32  // Windows removes no folder that holds an open file
   // A file in a folder that goes away before the rename: the commit fails and says so.

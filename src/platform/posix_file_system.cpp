@@ -102,7 +102,8 @@ class PosixFileSystem : public FileSystem {
     return nullptr;
   }
 
-  std::unique_ptr<OutputFile> StandardOutput() override {
+  // A terminal takes the bytes as they are.
+  std::unique_ptr<OutputFile> StandardOutput(TextEncoding) override {
     return NewStreamOutput(1, "standard output");
   }
 

@@ -10,35 +10,18 @@
 
 #include <string_view>
 
+#include "platform/console_text.h"
 #include "platform/descriptor_io.h"
 #include "platform/utf8_transcode.h"
+#include "platform/windows_console.h"
+#include "platform/windows_text.h"
 
 namespace orifice {
 namespace {
 
-constexpr std::string_view kEraseDisplay = "\x1b[2J";
-constexpr std::string_view kCursorHome = "\x1b[H";
 constexpr UINT kShiftJisCodePage = 932;
 
-bool IsConsole(DWORD which) {
-  DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
-}
-
-// UTF-16 from bytes of code page `code_page` (invalid bytes become U+FFFD).
-std::wstring Wide(std::string_view bytes, UINT code_page) {
-  if (bytes.empty()) return {};
-  int units = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                  nullptr, 0);
-  std::wstring wide(static_cast<size_t>(units > 0 ? units : 0), L'\0');
-  if (units > 0) {
-    MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
-                        units);
-  }
-  return wide;
-}
-
-// "|command": the command's standard input, through cmd.exe (_popen).
+// "|command": the command's standard input, through cmd.exe (_wpopen).
 class CommandPrinter : public PrinterPort {
  public:
   CommandPrinter(FILE* pipe, std::string name) : pipe_(pipe), name_(std::move(name)) {}
@@ -74,22 +57,29 @@ class WindowsEnv : public Env {
       : printer_(std::move(printer)), encoding_(encoding), typed_(encoding) {
     // The program keeps its own line ends and end-of-file rule.
     UseBinaryStandardStreams();
-    console_in_ = IsConsole(STD_INPUT_HANDLE);
-    console_out_ = IsConsole(STD_OUTPUT_HANDLE);
-    if (console_out_) {
-      HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    console_in_ = IsConsoleStream(0);
+    const TextEncoding bytes =
+        encoding_ == ConsoleEncoding::kUtf8 ? TextEncoding::kUtf8 : TextEncoding::kCp932;
+    if (IsConsoleStream(1)) {
       saved_code_page_ = GetConsoleOutputCP();
       SetConsoleOutputCP(encoding_ == ConsoleEncoding::kUtf8 ? CP_UTF8 : kShiftJisCodePage);
-      GetConsoleMode(out, &saved_mode_);
-      SetConsoleMode(out, saved_mode_ | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+      const bool escapes = EnableConsoleEscapes(1, &saved_mode_);
+      out_screen_ = NewConsoleScreen(1);
+      out_text_ = std::make_unique<ConsoleText>(out_screen_.get(), bytes, escapes);
+    }
+    if (IsConsoleStream(2)) {
+      err_screen_ = NewConsoleScreen(2);
+      err_text_ = std::make_unique<ConsoleText>(err_screen_.get(), bytes, false);
     }
   }
   ~WindowsEnv() override {
     Flush();
-    if (console_out_) {
-      SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), saved_mode_);
+    if (out_text_) {
+      if (!lost_) out_text_->Finish();
+      RestoreConsoleMode(1, saved_mode_);
       SetConsoleOutputCP(saved_code_page_);
     }
+    if (err_text_) err_text_->Finish();
   }
 
   LineStatus ReadLine(InputLine* line) override {
@@ -97,28 +87,46 @@ class WindowsEnv : public Env {
   }
 
   void Write(std::string_view bytes) override {
-    if (console_out_) {
-      streams_.Write(HomeAfterClear(bytes));
-    } else {
+    if (!out_text_) {
       streams_.Write(bytes);
+      return;
+    }
+    if (lost_) return;
+    pending_.append(bytes);
+    if (pending_.size() >= 1 << 16) Flush();
+  }
+
+  void Flush() override {
+    if (!out_text_) {
+      streams_.Flush();
+      return;
+    }
+    if (!lost_ && !pending_.empty() && !out_text_->Write(pending_)) lost_ = true;
+    pending_.clear();
+  }
+
+  bool OutputLost() const override { return out_text_ ? lost_ : streams_.OutputLost(); }
+
+  void WriteError(std::string_view bytes) override {
+    if (err_text_) {
+      err_text_->Write(bytes);
+    } else {
+      streams_.WriteError(bytes);
     }
   }
 
-  void Flush() override { streams_.Flush(); }
-  bool OutputLost() const override { return streams_.OutputLost(); }
-  void WriteError(std::string_view bytes) override { streams_.WriteError(bytes); }
-
   std::unique_ptr<PrinterPort> OpenPrinter(std::string* error) override {
     if (!printer_.empty() && printer_[0] == '|') {
-      FILE* pipe = _popen(printer_.substr(1).c_str(), "wb");
+      FILE* pipe = _wpopen(WideFromShiftJis(printer_.substr(1)).c_str(), L"wb");
       if (pipe == nullptr) {
         *error = PrinterName() + ": the command cannot be started";
         return nullptr;
       }
       return std::make_unique<CommandPrinter>(pipe, PrinterName());
     }
-    int fd = ::_open(printer_.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT,
-                     _S_IREAD | _S_IWRITE);
+    int fd = ::_wopen(WideFromShiftJis(printer_).c_str(),
+                      _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY | _O_NOINHERIT,
+                      _S_IREAD | _S_IWRITE);
     if (fd < 0) {
       *error = printer_ + ": " + strerror(errno);
       return nullptr;
@@ -132,8 +140,8 @@ class WindowsEnv : public Env {
     Flush();
     // The typed command in the console's encoding, to cmd.exe /c (_wsystem starts the
     // command interpreter of COMSPEC, cmd.exe) as Unicode, so no code page stands between.
-    UINT code_page = encoding_ == ConsoleEncoding::kUtf8 ? CP_UTF8 : kShiftJisCodePage;
-    std::wstring wide = Wide(command_line, code_page);
+    std::wstring wide = encoding_ == ConsoleEncoding::kUtf8 ? WideFromUtf8(command_line)
+                                                            : WideFromShiftJis(command_line);
     _flushall();
     _wsystem(wide.c_str());
   }
@@ -165,11 +173,17 @@ class WindowsEnv : public Env {
   std::string printer_;
   ConsoleEncoding encoding_;
   bool console_in_ = false;
-  bool console_out_ = false;
   UINT saved_code_page_ = 0;
-  DWORD saved_mode_ = 0;
+  unsigned long saved_mode_ = 0;
   TypedConsoleText typed_;  // console input read but not yet handed on
-  StandardStreams streams_;
+  StandardStreams streams_;  // standard output and error that are not a console
+  // A console's standard output: the bytes since the last flush, shown through out_text_.
+  std::unique_ptr<ConsoleScreen> out_screen_;
+  std::unique_ptr<ConsoleText> out_text_;
+  std::string pending_;
+  bool lost_ = false;
+  std::unique_ptr<ConsoleScreen> err_screen_;
+  std::unique_ptr<ConsoleText> err_text_;
 };
 
 }  // namespace
@@ -178,22 +192,6 @@ void UseBinaryStandardStreams() {
   _setmode(0, _O_BINARY);
   _setmode(1, _O_BINARY);
   _setmode(2, _O_BINARY);
-}
-
-std::string HomeAfterClear(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  size_t from = 0;
-  while (true) {
-    size_t at = bytes.find(kEraseDisplay, from);
-    if (at == std::string_view::npos) break;
-    size_t end = at + kEraseDisplay.size();
-    out.append(bytes.substr(from, end - from));
-    if (bytes.substr(end, kCursorHome.size()) != kCursorHome) out.append(kCursorHome);
-    from = end;
-  }
-  out.append(bytes.substr(from));
-  return out;
 }
 
 std::string TypedText(std::u16string_view typed, ConsoleEncoding encoding) {

@@ -7,21 +7,6 @@
 namespace orifice {
 namespace {
 
-TEST(HomeAfterClearTest, EveryClearingGetsTheCursorHomeOnce) {
-  struct Case {
-    std::string in, out;
-  } cases[] = {
-      {"", ""},
-      {"no clearing\r\n", "no clearing\r\n"},
-      {"\x1b[2J\r\n\r\nTITLE", "\x1b[2J\x1b[H\r\n\r\nTITLE"},
-      {"a\x1b[2Jb\x1b[2J", "a\x1b[2J\x1b[Hb\x1b[2J\x1b[H"},
-      // Already homed (the UTF-8 console does it itself): not twice.
-      {"\x1b[2J\x1b[Hx", "\x1b[2J\x1b[Hx"},
-      {"\x1b[2", "\x1b[2"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(HomeAfterClear(c.in), c.out) << c.in;
-}
-
 TEST(TypedTextTest, ConsoleCharactersInTheProgramsEncoding) {
   struct Case {
     std::u16string typed;

@@ -231,9 +231,10 @@ class BatchTest(unittest.TestCase):
         self.write("index.csv", header + "".join(r + "\n" for r in rows))
         result = run(["index.csv", "-o", "r.json", "--pdf", "sheets.pdf", "--project", "Line 7",
                       "--prepared-by", "T. Ito", "--date", "2026-02-01"], self.dir)
-        if WINE:  # the Windows program has no PDF: it says so before it sizes anything
+        if WINE:  # the Windows program has no PDF: it says so, and what to do, before any work
             self.assertEqual(result.returncode, 2)
-            self.assertIn(b"--pdf: this build makes no PDF sheets", result.stderr)
+            self.assertIn(b"--pdf: the Windows program makes no PDF; nothing was sized.", result.stderr)
+            self.assertIn(b"run orifice pdf on Linux", result.stderr)
             self.assertEqual(sorted(os.listdir(self.dir)), ["index.csv"])
             return
         self.assertEqual(result.returncode, 1)  # the bad cell; its case gets no page
@@ -461,6 +462,10 @@ class BatchTest(unittest.TestCase):
         self.assertIn(b"--sheets", helped.stdout)
         listed = subprocess.run([*COMMAND, "--help"], capture_output=True, env=ENV)
         self.assertIn(b"orifice batch", listed.stdout)
+        # The help offers PDF only where the program makes it (not the Windows program).
+        for help_text, offer in ((helped.stdout, b"--pdf"), (helped.stdout, b"--prepared-by"),
+                                 (listed.stdout, b"orifice pdf")):
+            self.assertEqual(offer in help_text, not WINE, offer)
 
 
 if __name__ == "__main__":

@@ -160,7 +160,8 @@ std::unique_ptr<OutputFile> FakeFileSystem::CreateOutput(const std::string& path
   return std::make_unique<FakeOutput>(this, path, temporary, faults);
 }
 
-std::unique_ptr<OutputFile> FakeFileSystem::StandardOutput() {
+std::unique_ptr<OutputFile> FakeFileSystem::StandardOutput(TextEncoding text) {
+  standard_output_encoding = text;
   return std::make_unique<FakeOutput>(this, kStandardOutput, "", FaultsOf(kStandardOutput));
 }
 

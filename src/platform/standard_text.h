@@ -1,0 +1,16 @@
+// Text for the person at the command line, on standard output or standard error: the help,
+// the messages of the commands. It is UTF-8. A Windows console gets its characters through
+// the Unicode API, so that it shows them whatever its code page is; a pipe, a file and a
+// POSIX terminal get the bytes.
+#pragma once
+
+#include <string_view>
+
+namespace orifice {
+
+enum class StandardStream { kOutput = 1, kError = 2 };
+
+// Writes all of `utf8`. False when it could not be written.
+bool WriteStandardText(StandardStream stream, std::string_view utf8);
+
+}  // namespace orifice
