@@ -6,6 +6,7 @@
 # make check-shortest-decimal  every float's shortest decimal against std::to_chars (minutes)
 # make windows       builds the Windows program, build-windows/orifice.exe (MinGW-w64)
 # make test-windows  builds it with its tests and runs them under Wine
+# make windows-zip   the release: build-windows/orifice-VERSION-win64.zip, its listing checked
 # make release       builds everything as a Release (-O3), warnings as errors
 # make test-threads  the tests that convert from several threads at once, under ThreadSanitizer
 BUILD ?= build
@@ -15,7 +16,8 @@ WINDOWS_BUILD ?= build-windows
 RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: calculator all deps run test test-sanitize test-threads bench clean windows test-windows release
+.PHONY: calculator all deps run test test-sanitize test-threads bench clean windows test-windows \
+        windows-zip release
 
 # The first target: what `make` alone does.
 calculator: deps $(BUILD)/build.ninja
@@ -71,6 +73,12 @@ test-windows: all windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@WINEDEBUG=-all wine wineboot --init >/dev/null 2>&1
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The release zip (tools/make_windows_zip.py): the stripped program with its resources, a
+# README in Japanese and English, the docs and the licences; then its listing and the
+# program's resources are read back (tests/platform/check_windows_zip.py).
+windows-zip: windows
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target check_windows_zip
 
 release: deps
 	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)

@@ -37,6 +37,8 @@ if [ "${1:-}" = "--fuzz" ]; then
 fi
 if [ "${1:-}" = "--windows" ]; then
   have_cmd x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
+  # windres, strip and objdump: the program's resources, the release, the resources read back.
+  have_cmd x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)
   have_cmd wine || need+=(wine wine64)
   [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 fi
