@@ -73,6 +73,7 @@ add_test(NAME windows_resources
 # the licences of what is linked into it (tools/make_windows_zip.py), its listing checked.
 find_program(ORIFICE_STRIP NAMES x86_64-w64-mingw32-strip REQUIRED)
 set(ORIFICE_ZIP ${CMAKE_CURRENT_BINARY_DIR}/orifice-${ORIFICE_VERSION}-win64.zip)
+file(GLOB ORIFICE_DOCS CONFIGURE_DEPENDS ${ORIFICE_ROOT}/docs/*.md)
 add_custom_command(OUTPUT ${ORIFICE_ZIP}
                    COMMAND Python3::Interpreter ${ORIFICE_ROOT}/tools/make_windows_zip.py
                            --program $<TARGET_FILE:orifice> --strip ${ORIFICE_STRIP}
@@ -81,6 +82,7 @@ add_custom_command(OUTPUT ${ORIFICE_ZIP}
                    DEPENDS orifice ${ORIFICE_ROOT}/tools/make_windows_zip.py
                            ${ORIFICE_ROOT}/packaging/windows/README.txt
                            ${ORIFICE_ROOT}/packaging/windows/LICENSES.txt
+                           ${ORIFICE_ROOT}/README.md ${ORIFICE_DOCS}
                    COMMENT "Making ${ORIFICE_ZIP}")
 add_custom_target(windows_zip DEPENDS ${ORIFICE_ZIP})
 add_custom_target(check_windows_zip
