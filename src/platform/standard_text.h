@@ -10,7 +10,8 @@ namespace orifice {
 
 enum class StandardStream { kOutput = 1, kError = 2 };
 
-// Writes all of `utf8`. False when it could not be written.
+// Writes all of `utf8`, a whole text (no character cut between two calls). False when it
+// could not be written.
 bool WriteStandardText(StandardStream stream, std::string_view utf8);
 
 }  // namespace orifice

@@ -24,8 +24,8 @@ std::unique_ptr<ConsoleScreen> NewConsoleScreen(int fd);
 bool EnableConsoleEscapes(int fd, unsigned long* saved_mode);
 void RestoreConsoleMode(int fd, unsigned long saved_mode);
 
-// Writes UTF-8 text to the console of `fd` (1 or 2) through the Unicode API. False when the
-// console takes it not.
+// Writes UTF-8 text, whole (a sequence cut at its end shows as U+FFFD), to the console of `fd`
+// (1 or 2) through the Unicode API. False when the console does not take it.
 bool WriteConsoleUtf8(int fd, std::string_view utf8);
 
 // Standard output shown on its console: `encoding` (kUtf8 or kCp932) is what the bytes are in;
