@@ -169,7 +169,7 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
 
   StandardError errors;
   if (write_template) {
-    std::unique_ptr<OutputFile> out = files.StandardOutput(TextEncoding::kUtf8);
+    std::unique_ptr<OutputFile> out = files.StandardTextOutput(TextEncoding::kUtf8);
     WriteCaseTemplate(*out);
     std::string error;
     if (!out->Finish(&error) || !out->Commit(&error)) {

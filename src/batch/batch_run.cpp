@@ -78,7 +78,7 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
           ? TextEncoding::kCp932
           : TextEncoding::kUtf8;
   std::unique_ptr<OutputFile> results = options.output.empty()
-                                            ? files.StandardOutput(results_text)
+                                            ? files.StandardTextOutput(results_text)
                                             : files.CreateOutput(options.output, &error);
   if (!results) {
     Report(errors, "orifice batch: " + options.output + ": " + error);

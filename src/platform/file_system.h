@@ -33,10 +33,14 @@ class FileSystem {
   virtual std::unique_ptr<OutputFile> CreateOutput(const std::string& path, std::string* error) = 0;
 
   // The program's standard output, written in place (never closed here; Commit does nothing).
-  // `text` is the encoding of what will be written (kUtf8 or kCp932): a console that shows
-  // characters rather than bytes (Windows) shows it converted; a pipe or a file gets the
-  // bytes as they are.
-  virtual std::unique_ptr<OutputFile> StandardOutput(TextEncoding text) = 0;
+  virtual std::unique_ptr<OutputFile> StandardOutput() = 0;
+
+  // Standard output for text in `text` (kUtf8 or kCp932): a console that shows characters
+  // rather than bytes (Windows) shows it converted; a pipe or a file gets the bytes as they
+  // are, as from StandardOutput(), which is what this is where no console converts.
+  virtual std::unique_ptr<OutputFile> StandardTextOutput([[maybe_unused]] TextEncoding text) {
+    return StandardOutput();
+  }
 
   // True when `a` and `b` both exist and are the same file (a name and a link to it, say).
   virtual bool SameFile(const std::string& a, const std::string& b) = 0;

@@ -102,8 +102,7 @@ class PosixFileSystem : public FileSystem {
     return nullptr;
   }
 
-  // A terminal takes the bytes as they are.
-  std::unique_ptr<OutputFile> StandardOutput(TextEncoding) override {
+  std::unique_ptr<OutputFile> StandardOutput() override {
     return NewStreamOutput(1, "standard output");
   }
 

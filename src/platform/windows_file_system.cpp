@@ -183,9 +183,13 @@ class WindowsFileSystem : public FileSystem {
     return nullptr;
   }
 
-  std::unique_ptr<OutputFile> StandardOutput(TextEncoding text) override {
-    if (IsConsoleStream(1)) return NewConsoleOutput(1, text, "standard output");
+  std::unique_ptr<OutputFile> StandardOutput() override {
     return NewStreamOutput(1, "standard output");
+  }
+
+  std::unique_ptr<OutputFile> StandardTextOutput(TextEncoding text) override {
+    if (IsConsoleStream(1)) return NewConsoleOutput(1, text, "standard output");
+    return StandardOutput();
   }
 
   bool SameFile(const std::string& a, const std::string& b) override {

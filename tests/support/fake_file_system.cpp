@@ -160,9 +160,13 @@ std::unique_ptr<OutputFile> FakeFileSystem::CreateOutput(const std::string& path
   return std::make_unique<FakeOutput>(this, path, temporary, faults);
 }
 
-std::unique_ptr<OutputFile> FakeFileSystem::StandardOutput(TextEncoding text) {
-  standard_output_encoding = text;
+std::unique_ptr<OutputFile> FakeFileSystem::StandardOutput() {
   return std::make_unique<FakeOutput>(this, kStandardOutput, "", FaultsOf(kStandardOutput));
+}
+
+std::unique_ptr<OutputFile> FakeFileSystem::StandardTextOutput(TextEncoding text) {
+  standard_output_encoding = text;
+  return StandardOutput();
 }
 
 bool FakeFileSystem::SameFile(const std::string& a, const std::string& b) {

@@ -46,7 +46,7 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, Faults> faults;      // by path
   std::string standard_input;
   std::string standard_output;  // every byte written to it
-  std::optional<TextEncoding> standard_output_encoding;  // what its last opening said
+  std::optional<TextEncoding> standard_output_encoding;  // what StandardTextOutput last said
   // The most bytes one read gives (a pipe gives what it holds); none: as many as asked.
   std::optional<size_t> read_piece_bytes;
   // Uses against the contract of an output (bytes after Finish, Commit before a Finish that
@@ -61,8 +61,9 @@ class FakeFileSystem : public FileSystem {
   std::unique_ptr<InputFile> OpenInput(const std::string& path, std::string* error) override;
   std::unique_ptr<InputFile> StandardInput() override;
   std::unique_ptr<OutputFile> CreateOutput(const std::string& path, std::string* error) override;
-  // `text` is kept in standard_output_encoding.
-  std::unique_ptr<OutputFile> StandardOutput(TextEncoding text) override;
+  std::unique_ptr<OutputFile> StandardOutput() override;
+  // StandardOutput(), `text` kept in standard_output_encoding.
+  std::unique_ptr<OutputFile> StandardTextOutput(TextEncoding text) override;
   bool SameFile(const std::string& a, const std::string& b) override;
 
  private:
