@@ -129,8 +129,11 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) utf8.push_back(orifice::Utf8FromWide(argv[i]));
   std::vector<std::string_view> arguments(utf8.begin(), utf8.end());
   int status = Run(arguments);
-  // A window made for this run alone closes as it ends: it waits until it has been read.
-  orifice::WaitForKeyInOwnWindow();
+  // A window made for the calculator alone closes as it ends: it waits until it has been
+  // read. The commands without a dialog never wait: a scheduled task runs them in a console
+  // of its own that nobody sees, and must end.
+  const bool command = !arguments.empty() && (arguments[0] == "batch" || arguments[0] == "pdf");
+  if (!command) orifice::WaitForKeyInOwnWindow();
   return status;
 }
 #else

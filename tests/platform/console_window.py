@@ -3,8 +3,9 @@
 (in_terminal.py) on an English Windows (code page 1252):
 
   * started with a console of its own (a double click on Windows; a terminal of Wine's here)
-    it waits for a key after its last lines, at the stop and after an input error; started
-    from cmd.exe, which shares its console, it ends at once;
+    the calculator waits for a key after its last lines, at the stop, after an input error,
+    after a misuse; started from cmd.exe, which shares its console, it ends at once, and the
+    commands (orifice batch) never wait;
   * its screens and its messages show as their characters through the Unicode API, whatever
     the code page; results on the console too;
   * in Windows Terminal (WT_SESSION) the dialog speaks UTF-8 by itself, but redirected streams
@@ -123,12 +124,18 @@ class ConsoleWindowTest(unittest.TestCase):
         self.assertIn(PRINT_QUESTION.encode("cp932"), outputs[0])
         self.assertEqual(outputs[0], outputs[1])
 
+    def test_a_misuse_in_a_window_of_its_own_waits_too(self):
+        # Opening a case file with orifice.exe from Explorer: the calculator takes no file.
+        self.start([WINE, PROGRAM, "計装.csv"])
+        self.assert_waits_for_a_key_after("orifice: unexpected argument '計装.csv'", 2)
+
     def test_messages_and_results_on_the_console_show_as_their_characters(self):
         with open(os.path.join(self.tmp.name, "index.csv"), "w", encoding="utf-8") as f:
             f.write("tag,serial,fluid,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,"
                     "plate_material,d_pipe,dp\n"
                     "ＦＩＣ－２０１,J-2026-002,純水,4,12,9,998.2,1000,20,1.5,1.002,7,7,52.7,3000\n")
-        self.start([WINE, "cmd", "/c", windows_path(PROGRAM), "batch", "計装.csv"])
+        # The commands never wait, even in a console of their own: a scheduled task has one.
+        self.start([WINE, PROGRAM, "batch", "計装.csv"])
         self.assertEqual(self.terminal.wait(60), 2, self.terminal.text())
         self.assertIn("orifice batch: 計装.csv: cannot be opened: there is no such file",
                       self.terminal.text())
