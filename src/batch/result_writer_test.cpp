@@ -40,8 +40,7 @@ TEST(ResultWriterTest, TheWarningsCellIsQuotedOnlyWhenItNeedsIt) {
   const CaseInputWarning with_comma{"a", "", "b, c"};
   const RangeWarning beta{RangeTest::kW4Beta, 0.93f, 0.2f, 0.75f};
   const std::string beta_words =
-      "W4: the diameter ratio BETA = 0.93 is outside 0.2 to 0.75, the range of the "
-      "discharge-coefficient equation (D and D/2, flange taps)";
+      "W4: diameter ratio BETA = 0.93000, above 0.75 (ISO 5167-1 range)";
   struct Case {
     std::vector<RangeWarning> range;
     std::vector<CaseInputWarning> input;

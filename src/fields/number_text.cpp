@@ -1,5 +1,6 @@
 #include "fields/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -60,6 +61,38 @@ void AppendSignificant(double value, int digits, std::string* out) {
   // A sign, the digits, the point, and either "e-308" or "0.000" before them.
   const size_t room = 8 + static_cast<size_t>(digits);
   AppendToChars(value, std::chars_format::general, digits, room, out);
+}
+
+void AppendSignificantFixed(double value, int digits, bool trim_zeros, std::string* out) {
+  if (digits < 1) digits = 1;
+  if (digits > 17) digits = 17;  // a double has no more
+  if (!std::isfinite(value) || value == 0) {
+    AppendFixed(value, 0, out);
+    return;
+  }
+  // The rounded digits and the decimal exponent of the rounded value, from the scientific
+  // form: "-2.288e+05".
+  char text[32];
+  const std::to_chars_result written = std::to_chars(
+      text, text + sizeof text, value, std::chars_format::scientific, digits - 1);
+  const char* e = std::find(text, written.ptr, 'e');
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+'), written.ptr, exponent);
+  const int decimals = digits - 1 - exponent;
+  if (decimals < 0) {
+    // A whole number with more places than digits: the digits, then zeros.
+    for (const char* c = text; c != e; ++c) {
+      if (*c != '.') out->push_back(*c);
+    }
+    out->append(static_cast<size_t>(-decimals), '0');
+    return;
+  }
+  AppendFixed(value, decimals, out);
+  if (!trim_zeros || decimals == 0) return;
+  size_t end = out->size();
+  while ((*out)[end - 1] == '0') --end;
+  if ((*out)[end - 1] == '.') --end;
+  out->resize(end);
 }
 
 void AppendSignedPercent(double value, int decimals, std::string* out) {

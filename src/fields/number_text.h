@@ -42,6 +42,14 @@ void AppendFixed(double value, int decimals, std::string* out);
 // is that of the float as a double.
 void AppendSignificant(double value, int digits, std::string* out);
 
+// The value rounded to `digits` significant digits (0 is taken as 1), always in fixed
+// notation, never with an exponent: "0.9026", "228800", "100000000", "0.0001234" for 4
+// digits. The decimals are those the rounded value's significant digits need (a carry counts:
+// 9999.6 gives "10000"), so the text is AppendFixed's at that many decimals; with
+// `trim_zeros` the zeros that end the decimals go, and a bare point with them ("0.75" rather
+// than "0.7500", "50" rather than "50.00"). Zero is "0"; "nan", "inf", "-inf" as AppendFixed.
+void AppendSignificantFixed(double value, int digits, bool trim_zeros, std::string* out);
+
 // printf's "%+.*f%%": AppendFixed's text after a "+" for a value whose sign bit is clear
 // ("+0.000%", "-0.000%" for -0, "+inf%", "+nan%"), then "%".
 void AppendSignedPercent(double value, int decimals, std::string* out);

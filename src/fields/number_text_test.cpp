@@ -110,6 +110,49 @@ TEST(NumberTextTest, SignedPercentIsPrintfs) {
   EXPECT_EQ(SignedPercent(-kNan, 3), "-nan%");
 }
 
+std::string SignificantFixed(double value, int digits, bool trim = false) {
+  std::string text = "[";
+  AppendSignificantFixed(value, digits, trim, &text);
+  return text.substr(1);
+}
+
+TEST(NumberTextTest, SignificantFixedIsTheRoundedValueWithoutAnExponent) {
+  for (double value : Table()) {
+    if (!std::isfinite(value) || value == 0) continue;
+    for (int digits = 1; digits <= 9; ++digits) {
+      for (bool trim : {false, true}) {
+        const std::string text = SignificantFixed(value, digits, trim);
+        EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << value << " " << digits;
+        // The same number as printf's rounding to that many significant digits.
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr),
+                  std::strtod(Printed("%.*e", digits - 1, value).c_str(), nullptr))
+            << value << " " << digits << " " << text;
+        if (trim && text.find('.') != std::string::npos) {
+          EXPECT_NE(text.back(), '0') << text;
+        }
+      }
+    }
+  }
+  const struct {
+    double value;
+    int digits;
+    bool trim;
+    const char* text;
+  } cases[] = {
+      {0.902612, 4, false, "0.9026"},   {228799.45, 4, false, "228800"},
+      {1e8, 4, false, "100000000"},     {0.00012344, 4, false, "0.0001234"},
+      {0.75, 4, false, "0.7500"},       {0.75, 4, true, "0.75"},
+      {50, 4, true, "50"},              {0.23f, 4, true, "0.23"},
+      {9999.6, 4, false, "10000"},      {0.99996, 4, false, "1.000"},
+      {-27.2149, 4, false, "-27.21"},   {12.5, 0, true, "10"},
+      {0.0, 4, false, "0"},             {kInf, 4, false, "inf"},
+      {kNan, 4, true, "nan"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SignificantFixed(c.value, c.digits, c.trim), c.text) << c.value << " " << c.digits;
+  }
+}
+
 // Random values as the sheets and the messages print them: any bit pattern, and quantities of
 // a few digits, through the precisions in use.
 TEST(NumberTextTest, RandomValuesArePrintfs) {

@@ -7,7 +7,7 @@
 namespace orifice {
 namespace {
 
-// Room for the words of a range or 2003 warning: the longest are about 190 characters.
+// Room for the words of a range or 2003 warning: the longest are about 130 characters.
 constexpr size_t kWordsRoom = 224;
 
 }  // namespace
