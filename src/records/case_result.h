@@ -41,6 +41,9 @@ struct CaseResult {
   // A rated record (a bore given): what was solved and how. For a sized record
   // comparison.solved is kBore.
   std::optional<Rating> rating;
+  // A rated record: the bore at 20 deg C that the calculator's own sizing gives for the solved
+  // flow or differential pressure (RatedCase), beside the given one that `sized` shows.
+  std::optional<float> resized_d20;
   Comparison2003 comparison;  // the same case with the ISO 5167-2:2003 equation
 };
 

@@ -142,6 +142,7 @@ void VisitResultColumns(const CaseResult& r, Cells& out) {
   // What was solved: the bore of a sized case, or the blank of a rated one.
   f.Word("solved", SolvedName(k.solved));
   f.OptionalNumber("d20_given", r.record.d20.has_value(), r.record.d20.value_or(0));
+  f.OptionalNumber("d20_resized", r.resized_d20.has_value(), r.resized_d20.value_or(0));
   // The uncertainties of the measured quantities as given, in percent.
   f.Optional("u_d_pipe", r.record.u_d_pipe);
   f.Optional("u_d20", r.record.u_d20);

@@ -129,6 +129,13 @@ std::string RatingFailure(const Rating& rating, const CaseRecord& record) {
   return {};
 }
 
+// A Reynolds number as the sheet shows it: a whole number, never with an exponent.
+std::string Whole(float value) {
+  std::string text;
+  AppendFixed(value, 0, &text);
+  return text;
+}
+
 }  // namespace
 
 void SizeRecord(CaseResult* out) {
@@ -141,6 +148,7 @@ void SizeRecord(CaseResult* out) {
   result.warnings.clear();
   result.rating.reset();
   result.identified = {true, true, true};
+  result.resized_d20.reset();
   std::optional<RatingRequest> request;
   if (record.d20) {
     request = RatingRequest{*record.d20,
@@ -156,7 +164,10 @@ void SizeRecord(CaseResult* out) {
       AddInputWarnings(record, &result.warnings);
       return;
     }
-    result.sized = RatedCase(record.inputs, *result.rating);
+    // The sheet shows the plate given; the calculator's re-sizing of it is kept beside.
+    const OrificeCase resized = RatedCase(record.inputs, *result.rating);
+    result.sized = GivenPlateCase(resized, *result.rating, *record.d20);
+    result.resized_d20 = resized.d20;
   } else {
     result.sized = record.inputs;
     CalculateCase(result.sized);
@@ -171,7 +182,7 @@ void SizeRecord(CaseResult* out) {
   if (result.rating && result.rating->at_reynolds_step) {
     AddWarning(WarningSource::kRating, "reynolds_step", "",
                "the solved flow sits where the Reynolds number steps by 10: it is the flow at REDav = " +
-                   Shortest(result.rating->REDav) + ", whose own Reynolds number is the step below",
+                   Whole(result.rating->REDav) + ", whose own Reynolds number is the step below",
                &result.warnings);
   }
   WarnNotFinite(result.sized, &result.warnings);

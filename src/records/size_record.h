@@ -12,7 +12,8 @@ namespace orifice {
 // result record after record, so that its strings and lists keep their storage).
 // Without a bore: CalculateCase on the record's inputs. With a bore (d20): RateBore solves the
 // blank maximum flow or differential pressure, and the case is the calculator's case with the
-// solved value filled in (RatedCase).
+// solved value filled in (RatedCase) showing the plate that was given (GivenPlateCase); the
+// bore that the calculator's sizing gives for the solved value is result->resized_d20.
 // Then CompareWith2003, and the list of the result's warnings (records/result_warnings.h):
 // the applicability check, the 2003 limits, the record's own, the rating's, and "not_finite"
 // naming the result fields without a finite value (a Reynolds number of 0, a bore too large

@@ -151,4 +151,24 @@ OrificeCase RatedCase(const OrificeCase& conditions, const Rating& rating) {
   return c;
 }
 
+OrificeCase GivenPlateCase(const OrificeCase& resized, const Rating& rating, float d20) {
+  OrificeCase c = resized;
+  c.d20 = d20;
+  c.dt = rating.dt;
+  c.BETA = rating.BETA;
+  c.BETA2 = rating.BETA2;
+  c.REDav = rating.REDav;
+  c.C = rating.C;
+  c.E = rating.E;
+  c.ALPHA = rating.ALPHA;
+  c.AB2 = rating.AB2;
+  if (c.ITAP == kVenaContractaTaps) {
+    c.XDRatio = VenaContractaTapRatio(c.BETA);
+    c.XD = static_cast<float>(static_cast<LD>(c.D20) * c.XDRatio);
+  }
+  c.PL = static_cast<float>(((1 - static_cast<LD>(c.AB2)) * c.DP) / (c.AB2 + static_cast<LD>(1)));
+  CompleteSheetValues(c);
+  return c;
+}
+
 }  // namespace orifice

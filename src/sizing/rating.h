@@ -75,4 +75,14 @@ Rating RateBore(const OrificeCase& conditions, const RatingRequest& request);
 // five (ten) fixed passes.
 OrificeCase RatedCase(const OrificeCase& conditions, const Rating& rating);
 
+// The case the sheet of a rated plate shows: `resized` (RatedCase of the same rating) with the
+// plate that was given in place of the calculator's re-sizing of it, so that the sheet states
+// the bore `d20` and what the rating computed from it: dt, BETA, BETA2, REDav, C, E, ALPHA
+// and AB2 = ALPHA x BETA2 of `rating`; then what follows from them as CalculateCase has it:
+// the vena contracta taps' XD (from BETA), PL = (1 - AB2) DP / (1 + AB2), and the sheet's
+// values of CompleteSheetValues (Qcal, which gives back the solved flow; C and E of vena
+// contracta taps). Dt, REDmax, the expansion coefficients and factors, XU and the inputs are
+// those of `resized`, which are the rating's own.
+OrificeCase GivenPlateCase(const OrificeCase& resized, const Rating& rating, float d20);
+
 }  // namespace orifice

@@ -192,6 +192,46 @@ TEST(RatedCaseTest, FillsInTheSolvedValueAndSizesIt) {
   }
 }
 
+TEST(GivenPlateCaseTest, TheSheetShowsThePlateThatWasGiven) {
+  for (TapType ITAP : kAllTaps) {
+    for (RatedQuantity solve : {RatedQuantity::kMaximumFlow, RatedQuantity::kDifferentialPressure}) {
+      OrificeCase conditions = Water(ITAP);
+      (solve == RatedQuantity::kMaximumFlow ? conditions.Qnmax : conditions.DP) = 0;
+      const Rating r = RateBore(conditions, {55, solve, true});
+      ASSERT_EQ(r.status, RatingStatus::kSolved);
+      const OrificeCase resized = RatedCase(conditions, r);
+      const OrificeCase sheet = GivenPlateCase(resized, r, 55);
+      // The re-sizing lands on the plate or near it; the sheet states the plate.
+      EXPECT_LT(Relative(resized.d20, 55), 1e-5) << ITAP;
+      EXPECT_EQ(sheet.d20, 55);
+      EXPECT_EQ(sheet.dt, r.dt);
+      EXPECT_EQ(sheet.BETA, r.BETA);
+      EXPECT_EQ(sheet.BETA2, r.BETA2);
+      EXPECT_EQ(sheet.REDav, r.REDav);
+      EXPECT_EQ(sheet.ALPHA, r.ALPHA);
+      EXPECT_EQ(sheet.AB2, r.AB2);
+      // The flow through the plate is the solved (or given) one; the rest is the sizing's.
+      if (solve == RatedQuantity::kMaximumFlow) {
+        EXPECT_EQ(sheet.Qcal, r.Qnmax) << ITAP;
+      } else {
+        EXPECT_LT(Relative(sheet.Qcal, 50), 1e-6) << ITAP;
+      }
+      EXPECT_EQ(sheet.Qnmax, resized.Qnmax);
+      EXPECT_EQ(sheet.DP, resized.DP);
+      EXPECT_EQ(sheet.Dt, resized.Dt);
+      EXPECT_EQ(sheet.REDmax, resized.REDmax);
+      EXPECT_LT(Relative(sheet.PL, (1 - r.AB2) * sheet.DP / (1 + r.AB2)), 1e-7);
+      if (ITAP == kVenaContractaTaps) {
+        EXPECT_EQ(sheet.C, 0.6f);  // the sheet's nominal C beside ALPHA
+        EXPECT_EQ(sheet.XDRatio, VenaContractaTapRatio(r.BETA));
+      } else {
+        EXPECT_EQ(sheet.C, r.C);
+        EXPECT_EQ(sheet.E, r.E);
+      }
+    }
+  }
+}
+
 // Random cases drawn without regard to the calculator's applicability ranges: pipes of 25 to
 // 1200 mm, -50 to 400 deg C, any materials, densities 500 to 1500 kg/m3, 0.1 to 100 cP,
 // 100 to 20000 mmH2O, bores for a diameter ratio of 0.1 to 0.8 (so many cases lie outside the

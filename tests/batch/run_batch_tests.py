@@ -191,8 +191,10 @@ class BatchTest(unittest.TestCase):
             original = sized[i // 2]
             for key in ("q_max", "dp"):
                 self.assertLess(abs(r[key] / original[key] - 1), 1e-5, (i, key))
-            # The sheet's case sizes the solved value back to the given bore.
-            self.assertLess(abs(r["d20"] / r["d20_given"] - 1), 1e-5, i)
+            # The result shows the plate given; the calculator's sizing of the solved value
+            # gives it back, in a column of its own.
+            self.assertEqual(float32(r["d20"]), float32(r["d20_given"]), i)
+            self.assertLess(abs(r["d20_resized"] / r["d20_given"] - 1), 1e-5, i)
             self.assertEqual(float32(r["d20_given"]), float32(original["d20"]))
             self.assertIsInstance(r["q_max_2003"], (int, float))
         # A bore wider than the pipe is no orifice: the record fails, the others are rated.
@@ -264,7 +266,7 @@ class BatchTest(unittest.TestCase):
         self.assertRegex(first, r"100 +50\.00 +2500\.00")  # full scale of the transmitter
         self.assertRegex(first, r"50 +25\.00 +625\.00")    # half the flow, a quarter of dp
         # The pipe too small for vena contracta taps: its warnings in words, no 2003 figures.
-        self.assertIn("V2: the diameter ratio BETA", second)
+        self.assertIn("V2: diameter ratio BETA", second)
         self.assertIn("not applicable (vena contracta taps)", second)
         # Its bore is wider than the pipe: no solution, and its title block says so.
         self.assertIn("NO SOLUTION", second)
