@@ -632,6 +632,36 @@ TEST(CaseReaderTest, UncertaintiesAndTheTitleBlock) {
             "column 'date': \"2025-02-29\" is not a date (YYYY-MM-DD)");
 }
 
+TEST(CaseReaderTest, TheTransmitterRangeTheDpUnitAndTheRestOfTheTitleBlock) {
+  const std::string header = "tag,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,"
+                             "plate_material,dp [kPa],dp_range [kPa],client,title,approved_by\n";
+  const std::string row = "FT-101,1,100.1,80.3,998.2,999.1,-30.5,5.2,1.002,1,102.3,6,24.5";
+  CaseRecord r = OnlyRecord(Read(header + row + ",25,North works,Flow elements,H. Mori\n"));
+  // The dp column's unit as given; the range in mmH2O as DP is.
+  EXPECT_EQ(r.dp_unit->name, "kPa");
+  EXPECT_EQ(r.inputs.DP, static_cast<float>(24.5L * 1000 / 9.80665L));
+  ASSERT_TRUE(r.dp_range.has_value());
+  EXPECT_EQ(*r.dp_range, static_cast<float>(25.0L * 1000 / 9.80665L));
+  EXPECT_EQ(r.client, "North works");
+  EXPECT_EQ(r.title, "Flow elements");
+  EXPECT_EQ(r.approved_by, "H. Mori");
+  // Blank: no range; a heading without a unit: mmH2O; a range must be a positive number.
+  CaseRecord plain = OnlyRecord(Read(kHeader + kRow));
+  EXPECT_EQ(plain.dp_unit->name, "mmH2O");
+  EXPECT_FALSE(plain.dp_range.has_value());
+  EXPECT_EQ(OnlyError(Read(header + row + ",-2,,,\n")), "column 'dp_range': \"-2\" must be greater than 0");
+  // Read into a record used before, the record holds none of the earlier one's.
+  CaseFile input(header + row + ",25,A,B,C\n" + row + ",,,,\n");
+  CaseError error;
+  auto reader = OpenCaseReader(*input.input, CaseReaderOptions{CaseFormat::kCsv, TextEncoding::kUtf8}, &error);
+  ASSERT_NE(reader, nullptr) << error.message;
+  CaseRecord used;
+  ASSERT_EQ(reader->Next(&used, &error), CaseReader::Status::kRecord) << error.message;
+  ASSERT_EQ(reader->Next(&used, &error), CaseReader::Status::kRecord) << error.message;
+  EXPECT_FALSE(used.dp_range.has_value());
+  EXPECT_EQ(used.client + used.title + used.approved_by, "");
+}
+
 TEST(CaseReaderTest, ARecordReadIntoAUsedOneHoldsOnlyItsOwnValues) {
   // The first record fills every part of a record; the second, read into the same one, few.
   const std::string full =

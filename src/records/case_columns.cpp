@@ -67,16 +67,20 @@ constexpr CaseColumn kColumns[] = {
     {C::kDPipe, "d_pipe", K::kNumber, kLengthUnits, true, "pipe inner diameter at 20 deg C"},
     {C::kDp, "dp", K::kNumber, kDifferentialUnits, true, "differential pressure at the maximum flow (blank: solved for, with d20)"},
     {C::kD20, "d20", K::kNumber, kLengthUnits, false, "bore at 20 deg C of an existing plate to rate; then q_max or dp is left blank"},
+    {C::kDpRange, "dp_range", K::kNumber, kDifferentialUnits, false, "calibrated range of the transmitter, its upper range value (PDF sheet; blank: the next standard range at or above dp)"},
     {C::kUDPipe, "u_d_pipe", K::kNumber, kPercentUnits, false, "uncertainty of the pipe diameter, percent"},
     {C::kUD20, "u_d20", K::kNumber, kPercentUnits, false, "uncertainty of the bore, percent"},
     {C::kUDp, "u_dp", K::kNumber, kPercentUnits, false, "uncertainty of the differential pressure, percent"},
     {C::kURho, "u_rho", K::kNumber, kPercentUnits, false, "uncertainty of the density, percent"},
-    {C::kProject, "project", K::kText, kNoUnits, false, "project (title block of the PDF sheet)"},
+    {C::kClient, "client", K::kText, kNoUnits, false, "client or plant (title block of the PDF sheet)"},
+    {C::kProject, "project", K::kText, kNoUnits, false, "project (title block)"},
+    {C::kTitle, "title", K::kText, kNoUnits, false, "document title (title block)"},
     {C::kDocument, "document", K::kText, kNoUnits, false, "document number (title block)"},
     {C::kRevision, "revision", K::kText, kNoUnits, false, "revision (title block)"},
     {C::kDate, "date", K::kDate, kNoUnits, false, "date, YYYY-MM-DD (title block)"},
     {C::kPreparedBy, "prepared_by", K::kText, kNoUnits, false, "prepared by (title block)"},
     {C::kCheckedBy, "checked_by", K::kText, kNoUnits, false, "checked by (title block)"},
+    {C::kApprovedBy, "approved_by", K::kText, kNoUnits, false, "approved by (title block)"},
 };
 static_assert(std::size(kColumns) == kColumnCount);
 

@@ -11,10 +11,10 @@ namespace orifice {
 
 enum class ColumnId {
   kTag, kSerial, kFluid, kTaps, kQMax, kQAvg, kRho, kRhoRef, kT, kP, kViscosity,
-  kPipeMaterial, kPlateMaterial, kDPipe, kDp, kD20, kUDPipe, kUD20, kUDp, kURho,
-  kProject, kDocument, kRevision, kDate, kPreparedBy, kCheckedBy,
+  kPipeMaterial, kPlateMaterial, kDPipe, kDp, kD20, kDpRange, kUDPipe, kUD20, kUDp, kURho,
+  kClient, kProject, kTitle, kDocument, kRevision, kDate, kPreparedBy, kCheckedBy, kApprovedBy,
 };
-inline constexpr size_t kColumnCount = static_cast<size_t>(ColumnId::kCheckedBy) + 1;
+inline constexpr size_t kColumnCount = static_cast<size_t>(ColumnId::kApprovedBy) + 1;
 
 // What a cell of the column holds.
 enum class ColumnKind {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "case/orifice_case.h"
+#include "records/case_columns.h"
 
 namespace orifice {
 
@@ -42,8 +43,16 @@ struct CaseRecord {
   // Uncertainties in percent (columns u_d_pipe, u_d20, u_dp, u_rho), when given.
   std::optional<double> u_d_pipe, u_d20, u_dp, u_rho;
 
+  // The unit of the file's dp column (its heading's, or mmH2O): the unit the engineer gave
+  // the differential pressure in, which a PDF sheet shows beside mmH2O. Never null.
+  const ColumnUnit* dp_unit = &ColumnOf(ColumnId::kDp).units.front();
+  // The upper range value of the transmitter's calibrated range (column dp_range), in mmH2O
+  // as DP is; empty when not given.
+  std::optional<float> dp_range;
+
   // The title block of the PDF sheet, UTF-8; empty when not given.
-  std::string project, document, revision, date, prepared_by, checked_by;
+  std::string client, project, title, document, revision, date, prepared_by, checked_by,
+      approved_by;
 
   std::vector<CaseInputWarning> warnings;
 

@@ -132,13 +132,20 @@ class Builder {
         !Positive(ColumnId::kDp, !has_d20, &c.DP, &r.has_dp)) {
       return false;
     }
+    r.dp_unit = UnitOf(ColumnId::kDp);
+    float dp_range = 0;
+    bool has_dp_range = false;
+    if (!Positive(ColumnId::kDpRange, false, &dp_range, &has_dp_range)) return false;
+    if (has_dp_range) r.dp_range = dp_range;
     if (!Uncertainty(ColumnId::kUDPipe, &r.u_d_pipe) || !Uncertainty(ColumnId::kUD20, &r.u_d20) ||
         !Uncertainty(ColumnId::kUDp, &r.u_dp) || !Uncertainty(ColumnId::kURho, &r.u_rho)) {
       return false;
     }
-    if (!Text(ColumnId::kProject, &r.project) || !Text(ColumnId::kDocument, &r.document) ||
+    if (!Text(ColumnId::kClient, &r.client) || !Text(ColumnId::kProject, &r.project) ||
+        !Text(ColumnId::kTitle, &r.title) || !Text(ColumnId::kDocument, &r.document) ||
         !Text(ColumnId::kRevision, &r.revision) || !Text(ColumnId::kPreparedBy, &r.prepared_by) ||
-        !Text(ColumnId::kCheckedBy, &r.checked_by) || !DateCell(&r.date)) {
+        !Text(ColumnId::kCheckedBy, &r.checked_by) ||
+        !Text(ColumnId::kApprovedBy, &r.approved_by) || !DateCell(&r.date)) {
       return false;
     }
     WarnOutsideExpansionTables(c);
