@@ -104,8 +104,10 @@ set(ORIFICE_WINDOWS_SOURCES
 # The PDF sheets (cairo and pango): the pdf layer and the commands that use it. Left out of a
 # build for a system where those libraries cannot be had (Windows).
 set(ORIFICE_PDF_SOURCES
+  src/pdf/block_drawing.cpp
   src/pdf/page_check.cpp
   src/pdf/page_drawing.cpp
+  src/pdf/pdf_text.cpp
   src/pdf/pdf_writer.cpp
   src/pdf/printer_file.cpp
   src/app/batch_pdf.cpp

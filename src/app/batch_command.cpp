@@ -138,17 +138,22 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
                  "the printer gets it, its warnings in words, the comparison with ISO "
                  "5167-2:2003 and the transmitter table")
       ->group(pdf_group);
-  app.add_option("--project", title.project, "the PDF title block's project, where the case file gives none")
+  app.add_option("--client", title.client,
+                 "the PDF title block's client or plant, where the case file gives none")
       ->group(pdf_group);
+  app.add_option("--project", title.project, "... its project")->group(pdf_group);
+  app.add_option("--title", title.document_title, "... its document title")->group(pdf_group);
   app.add_option("--document", title.document_number, "... its document number")->group(pdf_group);
   app.add_option("--revision", title.revision, "... its revision")->group(pdf_group);
-  app.add_option("--date", title.date, "... its date, YYYY-MM-DD (default: today)")
+  app.add_option("--date", title.date,
+                 "... its date, YYYY-MM-DD (default: the latest of the case file's, else today)")
       ->check([](const std::string& date) {
         return IsIsoDate(date) ? std::string() : "not a date YYYY-MM-DD: " + date;
       })
       ->group(pdf_group);
   app.add_option("--prepared-by", title.prepared_by, "... who prepared it")->group(pdf_group);
   app.add_option("--checked-by", title.checked_by, "... who checked it")->group(pdf_group);
+  app.add_option("--approved-by", title.approved_by, "... who approved it")->group(pdf_group);
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> args(arguments.rbegin(), arguments.rend());
@@ -182,7 +187,9 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
   std::unique_ptr<BatchPdf> sheets_pdf;
   if (!pdf.empty()) {
     std::string error;
-    sheets_pdf = BatchPdf::Create(files, pdf, title, &error);
+    const std::string input = options.input == "-" ? "standard input" : options.input;
+    sheets_pdf = BatchPdf::Create(files, pdf, title, PlanDocument(options, files), input, &errors,
+                                  &error);
     if (!sheets_pdf) {
       errors.Append("orifice batch: " + error + "\n");
       return kBatchMisuse;

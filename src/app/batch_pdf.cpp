@@ -3,13 +3,12 @@
 #include <stdio.h>
 #include <time.h>
 
+#include "batch/case_reader.h"
+#include "records/message_text.h"
+#include "records/size_record.h"
 
 namespace orifice {
 namespace {
-
-// The document's title names the TAG numbers of its sheets; a very long run names the first
-// of them and says there are more.
-constexpr size_t kMaxTitleBytes = 2000;
 
 std::string Today() {
   time_t now = time(nullptr);
@@ -22,32 +21,86 @@ std::string Today() {
 
 }  // namespace
 
+DocumentPlan PlanDocument(const BatchOptions& options, FileSystem& files) {
+  DocumentPlan plan;
+  if (options.input == "-") return plan;
+  std::string why;
+  std::unique_ptr<InputFile> input = files.OpenInput(options.input, &why);
+  if (!input) return plan;
+  CaseReaderOptions reader_options;
+  reader_options.format = options.input_format.value_or(
+      CaseFormatFromFileName(options.input).value_or(CaseFormat::kCsv));
+  reader_options.encoding = options.input_encoding;
+  CaseError error;
+  std::unique_ptr<CaseReader> reader = OpenCaseReader(*input, reader_options, &error);
+  if (!reader) return plan;
+  // Sized as the run sizes it: a record gets a page when it is sized (RunBatch's test).
+  CaseResult result;
+  int pages = 0;
+  while (true) {
+    const CaseReader::Status status = reader->Next(&result.record, &error);
+    if (status == CaseReader::Status::kEnd) break;
+    if (status == CaseReader::Status::kError) continue;
+    if (result.record.date > plan.date) plan.date = result.record.date;  // ISO dates sort
+    SizeRecord(&result);
+    if (result.ok) ++pages;
+  }
+  plan.pages = pages;
+  return plan;
+}
+
 std::unique_ptr<BatchPdf> BatchPdf::Create(FileSystem& files, const std::string& path,
-                                           TitleBlock defaults, std::string* error) {
+                                           TitleBlock defaults, const DocumentPlan& plan,
+                                           std::string input, ByteSink* messages,
+                                           std::string* error) {
   std::unique_ptr<PdfWriter> writer = PdfWriter::Create(files, path, error);
   if (!writer) {
     *error = path + ": " + *error;
     return nullptr;
   }
-  if (defaults.date.empty()) defaults.date = Today();
-  return std::unique_ptr<BatchPdf>(new BatchPdf(path, std::move(writer), std::move(defaults)));
+  // The defaults fitted to their boxes once, and reported once: not again on every page.
+  std::vector<TextCut> cuts;
+  FitTitleBlock(&defaults, &cuts);
+  for (const TextCut& cut : cuts) {
+    std::string option = "--" + cut.field;
+    for (char& c : option) c = c == '_' ? '-' : c;
+    messages->Append("orifice batch: the PDF's title block cuts " + option + " " +
+                     QuotedForMessage(cut.text) + " (" + std::to_string(cut.columns) +
+                     " columns) to the " + std::to_string(cut.room) + " of its box\n");
+  }
+  // One date for the pages that give none: the option's, else the case file's latest.
+  if (defaults.date.empty()) defaults.date = plan.date.empty() ? Today() : plan.date;
+  defaults.pages = plan.pages;
+  defaults.page = 0;
+  return std::unique_ptr<BatchPdf>(new BatchPdf(path, std::move(writer), std::move(defaults),
+                                                std::move(input), messages));
 }
 
 bool BatchPdf::Add(const CaseResult& result, std::string* error) {
-  if (!writer_->AddPage(CasePageContent(result, defaults_), error)) {
+  ++defaults_.page;
+  const PageContent page = CasePageContent(result, defaults_);
+  if (!writer_->AddPage(page, error)) {
+    --defaults_.page;
     *error = "the PDF page: " + *error;
     return false;
   }
-  if (title_.size() < kMaxTitleBytes && !result.record.tag.empty()) {
-    if (!title_.empty()) title_ += ", ";
-    title_ += result.record.tag;
-    if (title_.size() >= kMaxTitleBytes) title_ += ", ...";
-    writer_->SetTitle(title_);
+  if (writer_->pages() == 1) first_tag_ = result.record.tag;
+  for (const TextCut& cut : page.cuts) {
+    messages_->Append(input_ + ":" + std::to_string(result.line) + ": the PDF's title block cuts " +
+                      cut.field + " " + QuotedForMessage(cut.text) + " (" + std::to_string(cut.columns) +
+                      " columns) to the " + std::to_string(cut.room) + " of its box\n");
   }
   return true;
 }
 
 bool BatchPdf::Finish(std::string* error) {
+  if (defaults_.pages > 0 && writer_->pages() != defaults_.pages) {
+    *error = path_ + ": the case file changed while it was read: the pages say " +
+             std::to_string(defaults_.pages) + " pages, the document has " +
+             std::to_string(writer_->pages());
+    return false;
+  }
+  writer_->SetTitle(DocumentTitle(first_tag_, writer_->pages()));
   if (!writer_->Finish(error)) {
     *error = path_ + ": " + *error;
     return false;

@@ -97,7 +97,12 @@ Outputs SizeAndWrite(const std::string& index) {
     for (const auto& cells : page.comparison->rows) {
       for (const std::string& cell : cells) out.pages += cell + "|";
     }
-    for (const TransmitterBlock::Row& row : page.transmitter->rows) out.pages += row.dp_text + "|";
+    if (page.transmitter) {
+      for (const TransmitterBlock::Row& row : page.transmitter->rows) {
+        for (const std::string& cell : row.cells) out.pages += cell + "|";
+      }
+    }
+    for (const std::string& line : page.footnotes) out.pages += line + "\n";
   }
   for (auto& writer : writers) writer->End();
   utf8.Finish();

@@ -1,5 +1,6 @@
 // What a page must be before it is drawn: texts that pango can set, a date in the form the
-// title block promises, tables whose rows match their columns.
+// title block promises, a page number within the document's pages, tables whose rows match
+// their columns.
 #pragma once
 
 #include <string>

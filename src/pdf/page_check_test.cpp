@@ -1,5 +1,6 @@
 #include "pdf/page_check.h"
 
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -42,22 +43,60 @@ TEST(PageCheckTest, NamesTheFieldAtFault) {
       {[](PageContent& p) { p.comparison->rows[1].pop_back(); },
        "comparison row 2 has 3 cells for 4 columns"},
       {[](PageContent& p) { p.comparison->columns.clear(); }, "comparison: no columns"},
+      {[](PageContent& p) { p.comparison->subcolumns.pop_back(); },
+       "comparison: 3 second column titles for 4 columns"},
+      // A table without rows, its statement only.
+      {[](PageContent& p) {
+         p.comparison->rows.clear();
+         p.comparison->columns.clear();
+         p.comparison->subcolumns.clear();
+       },
+       ""},
+      {[](PageContent& p) { p.comparison->statement = "a\tb"; },
+       "comparison statement is not one line of UTF-8 text"},
       {[](PageContent& p) { p.transmitter->rows[3].dp = -1; },
        "transmitter table: the row of 30 % is not a flow and a differential pressure of zero "
-       "or more"},
+       "or more with a cell a column"},
+      {[](PageContent& p) { p.transmitter->rows[3].cells.pop_back(); },
+       "transmitter table: the row of 30 % is not a flow and a differential pressure of zero "
+       "or more with a cell a column"},
+      {[](PageContent& p) { p.transmitter->units.pop_back(); },
+       "transmitter table: 7 column titles and 6 units"},
       {[](PageContent& p) { p.transmitter->rows.clear(); }, "transmitter table: no rows"},
       {[](PageContent& p) { p.transmitter->dp_ticks[2].label = "1\n2"; },
        "transmitter table: an axis mark is not a number with one line of text"},
-      {[](PageContent& p) { p.transmitter->flow_title = "\xFF"; },
+      {[](PageContent& p) { p.transmitter->dp_axis = "\xFF"; },
        "transmitter table: a title is not one line of UTF-8 text"},
+      {[](PageContent& p) { p.transmitter->marks[0].percent = 101; },
+       "transmitter table: a marked flow is not between 0 and 100 % with one line of text"},
+      {[](PageContent& p) { p.transmitter->dp_max = NAN; },
+       "transmitter table: the differential pressure axis has no full scale"},
+      {[](PageContent& p) { p.footnotes = {"a", "b\nc"}; },
+       "footnote 2 is not one line of UTF-8 text"},
+      {[](PageContent& p) { p.sheet_heading = "\x1B[1m"; },
+       "sheet heading is not one line of UTF-8 text"},
+      {[](PageContent& p) { p.title_block.stamp = Stamp{"\xFF", "OUT"}; },
+       "title block: stamp is not one line of UTF-8 text"},
+      {[](PageContent& p) { p.title_block.tag = "FT\r1"; },
+       "title block: TAG is not one line of UTF-8 text"},
+      // The page of the document: its number alone, or within the count.
+      {[](PageContent& p) { p.title_block.page = 4; }, ""},
+      {[](PageContent& p) { p.title_block.page = 12, p.title_block.pages = 12; }, ""},
+      {[](PageContent& p) { p.title_block.page = 13, p.title_block.pages = 12; },
+       "title block: page 13 of 12 is not a page of the document"},
+      {[](PageContent& p) { p.title_block.page = 0, p.title_block.pages = 12; },
+       "title block: page 0 of 12 is not a page of the document"},
   };
   for (const auto& c : cases) {
     PageContent page;
     page.lines = {"", "  \x82\x60"};  // Shift-JIS lines are not the check's
-    page.title_block = {"Plant", "D-1", "A", "2026-12-20", "Yamada", "Sato"};
-    page.comparison = ComparisonTable{"ISO", {"", "a", "b", "%"}, {{"C", "1", "1", "0"},
-                                                                   {"E", "1", "1", "0"}}};
-    page.transmitter = MakeTransmitterBlock(MakeTransmitterTable(10, 100, "m3/h", "mmH2O"));
+    page.title_block.project = "Plant";
+    page.title_block.document_number = "D-1";
+    page.title_block.date = "2026-12-20";
+    page.comparison = ComparisonTable{"ISO", {"", "a", "b", "%"}, {"", "1", "2", "3"},
+                                      {{"C", "1", "1", "0"}, {"E", "1", "1", "0"}}, ""};
+    page.transmitter = MakeTransmitterBlock(MakeTransmitterTable(10, 100, 125, "m3/h", "kPa"),
+                                            1000 / 9.80665, 75, "0 to 125 kPa");
     c.spoil(page);
     std::string error;
     EXPECT_EQ(CheckSheetPage(page, &error), *c.error == '\0') << c.error;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "records/printed_lines.h"
+#include "records/size_record.h"
 #include "sample_case.h"
 
 namespace orifice {
@@ -71,22 +72,46 @@ class PageDrawingTest : public ::testing::Test {
 
 constexpr int kTenMillimetres = 29;  // points, rounded up
 
+// A case's page with every block and the longest texts its boxes hold, the most warnings a
+// case gives and a note on every block.
+PageContent FullPage(TapType ITAP) {
+  CaseResult result;
+  result.record.inputs = testing::WaterConditions(ITAP);
+  result.record.inputs.D20 = 27.2f;  // below every range
+  result.record.tag = std::string(40, 'T');
+  result.record.fluid = reinterpret_cast<const char*>(u8"純水・温水・冷水・蒸気ドレン・ボイラー給水");
+  result.record.d20 = 10;
+  result.record.has_q_max = result.record.has_q_avg = false;
+  result.record.inputs.Qnmax = result.record.inputs.Qnav = 0;
+  result.record.inputs.FlowUnit = kKilolitresPerHour;
+  for (const char* column : {"tag", "serial", "fluid"}) {
+    result.record.warnings.push_back({"text_cut", column, std::string(column) +
+                                          " \"a text of some length, quoted whole\" is 48 bytes "
+                                          "in Shift-JIS; the sheet shows the first 20"});
+  }
+  SizeRecord(&result);
+  EXPECT_TRUE(result.ok) << result.error;
+  TitleBlock defaults;
+  for (std::string* text : {&defaults.client, &defaults.project, &defaults.document_title,
+                            &defaults.document_number, &defaults.revision, &defaults.prepared_by,
+                            &defaults.checked_by, &defaults.approved_by}) {
+    *text = std::string(60, 'W');
+  }
+  defaults.date = "2026-12-20";
+  defaults.page = 99999;
+  defaults.pages = 99999;
+  PageContent page = CasePageContent(result, defaults);
+  page.title_block.stamp = NoSolutionStamp();
+  return page;
+}
+
 TEST_F(PageDrawingTest, InkStaysInsideTheMarginsWithAndWithoutBlocks) {
-  PageContent plain = Sheet();
-  PageContent full = Sheet();
-  full.title_block = {"A project name long enough to be cut short at the end of its box "
-                      "rather than run on into the next box", "DOC-0042", "B", "2026-12-20",
-                      "Yamada", "Sato"};
-  full.warnings.assign(4, "BETA 0.8123 is above 0.75, the upper limit of the equation for "
-                          "D and D/2 taps, and so on at some length");
-  full.comparison = ComparisonTable{"Comparison with ISO 5167-2:2003",
-                                    {"Quantity", "Calculator", "ISO 2003", "Diff. %"},
-                                    {{"C", "0.60973", "0.60512", "+0.76"},
-                                     {"Pressure loss PL (mmH2O)", "1517.912", "1498.100",
-                                      "+1.32"}}};
-  full.transmitter = MakeTransmitterBlock(MakeTransmitterTable(123456.7, 25000, "m3/h", "mmH2O"));
-  for (const PageContent* page : {&plain, &full}) {
-    Ink ink = Draw(*page);
+  std::vector<PageContent> pages = {Sheet()};
+  for (TapType ITAP : {kCornerTaps, kDAndDHalfTaps, kFlangeTaps, kVenaContractaTaps}) {
+    pages.push_back(FullPage(ITAP));
+  }
+  for (const PageContent& page : pages) {
+    Ink ink = Draw(page);
     EXPECT_GT(ink.pixels, 5000);
     EXPECT_GE(ink.left, kTenMillimetres);
     EXPECT_GE(ink.top, kTenMillimetres);
@@ -96,10 +121,11 @@ TEST_F(PageDrawingTest, InkStaysInsideTheMarginsWithAndWithoutBlocks) {
 }
 
 TEST_F(PageDrawingTest, BlocksStandBesideTheSheetOnlyWhenPresent) {
-  // The column of the blocks: the right 60 mm of the page below the title block. Each block
-  // below is short, so the column's lower part stays empty unless the sheet runs into it.
-  const int x0 = static_cast<int>(kA4Width - kPageMargin - 170), y0 = 110, y_low = 400;
-  // Alone, the sheet is centred in the page's width and its 76 columns reach into the column.
+  // The column of the blocks: right of the sheet's 61 columns at 9 points, below the title
+  // block. Each block below is short, so the column's lower part stays empty unless the sheet
+  // runs into it.
+  const int x0 = static_cast<int>(kPageMargin + 61 * 4.5 + 4), y0 = 140, y_low = 500;
+  // Alone, the sheet is centred in the page's width and its columns reach into the column.
   EXPECT_GT(Draw(Sheet(), x0, y_low).pixels, 0);
   const struct {
     const char* what;
@@ -107,36 +133,62 @@ TEST_F(PageDrawingTest, BlocksStandBesideTheSheetOnlyWhenPresent) {
   } blocks[] = {
       {"warnings", [](PageContent& p) { p.warnings = {"BETA is above 0.75"}; }},
       {"comparison",
-       [](PageContent& p) { p.comparison = ComparisonTable{"ISO", {"", "a"}, {{"C", "1"}}}; }},
+       [](PageContent& p) { p.comparison = ComparisonTable{"ISO", {"", "a"}, {}, {{"C", "1"}}, ""}; }},
+      {"statement", [](PageContent& p) { p.comparison = ComparisonTable{"ISO", {}, {}, {}, "none"}; }},
       {"transmitter",
-       [](PageContent& p) { p.transmitter = MakeTransmitterBlock(MakeTransmitterTable(50, 2500, "m3/h", "mmH2O")); }},
+       [](PageContent& p) {
+         p.transmitter = MakeTransmitterBlock(MakeTransmitterTable(50, 2500, 2500, "m3/h", "mmH2O"), 1, 75, "0 to 2500");
+       }},
+      {"footnotes", [](PageContent& p) { p.footnotes = {"a note"}; }},
   };
   for (const auto& block : blocks) {
     PageContent with = Sheet();
     block.add(with);
-    EXPECT_GT(Draw(with, x0, y0, 1 << 20, y_low).pixels, 20) << block.what;
-    EXPECT_EQ(Draw(with, x0 - 4, y_low).pixels, 0) << block.what << ": the sheet made no room";
+    EXPECT_GT(Draw(with, x0, y0).pixels, 20) << block.what;
+    EXPECT_EQ(Draw(with, x0 - 4, y_low, 1 << 20, kA4Height - 120).pixels, 0)
+        << block.what << ": the sheet made no room";
   }
 }
 
-// A stamp stands in the title block's first row, in red, in a box of its own; a page without
-// one has no red at all.
-TEST_F(PageDrawingTest, AStampStandsInTheTitleBlockInRed) {
+// A stamp stands at the right of the TAG's box in the title block's third row, in red; a page
+// without one has no red at all, and the rest of the page is the same.
+TEST_F(PageDrawingTest, AStampStandsBesideTheTagInRed) {
   PageContent plain = Sheet();
-  plain.title_block.project = "Line 7";
-  PageContent stamped = plain;
-  stamped.stamp = "NO SOLUTION";
-  const int top = static_cast<int>(kPageMargin), row = 22;
+  plain.title_block.tag = "FT-101";
+  const int top = static_cast<int>(kPageMargin) + 2 * 30, bottom = top + 30;
+  const int tag_box_right = static_cast<int>(kPageMargin + 24 * 4.75 + 8 + 66) + 1;
   EXPECT_EQ(Draw(plain, 0, 0, 1 << 20, 1 << 20, true).pixels, 0);
-  Ink red = Draw(stamped, 0, 0, 1 << 20, 1 << 20, true);
-  EXPECT_GT(red.pixels, 20);
-  EXPECT_GE(red.top, top);
-  EXPECT_LE(red.bottom, top + row);
-  const double width = kA4Width - 2 * kPageMargin;
-  EXPECT_GE(red.left, kPageMargin + 0.3 * width);
-  EXPECT_LE(red.right, kPageMargin + 0.5 * width);
-  // The rest of the page is the same.
-  EXPECT_EQ(Draw(plain, 0, top + row).pixels, Draw(stamped, 0, top + row).pixels);
+  for (const Stamp& stamp : {OutOfRangeStamp(), NoSolutionStamp()}) {
+    PageContent stamped = plain;
+    stamped.title_block.stamp = stamp;
+    Ink red = Draw(stamped, 0, 0, 1 << 20, 1 << 20, true);
+    EXPECT_GT(red.pixels, 200) << stamp.english;
+    EXPECT_GE(red.top, top);
+    EXPECT_LE(red.bottom, bottom);
+    EXPECT_GE(red.left, tag_box_right - 70);
+    EXPECT_LE(red.right, tag_box_right);
+    EXPECT_EQ(Draw(plain, 0, bottom).pixels, Draw(stamped, 0, bottom).pixels);
+    EXPECT_EQ(Draw(plain, 0, 0, 1 << 20, top).pixels, Draw(stamped, 0, 0, 1 << 20, top).pixels);
+  }
+}
+
+// A page whose blocks cannot be set is refused undrawn, with the reason; warnings beyond the
+// column's room are counted on its last line rather than refused.
+TEST_F(PageDrawingTest, BlocksThatDoNotFitAreRefusedOrCounted) {
+  PangoFontMap* map = font_map_;
+  PageDrawer drawer(map);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 850);
+  cairo_t* cr = cairo_create(surface);
+  std::string error;
+  PageContent wide = FullPage(kFlangeTaps);
+  wide.comparison->rows[0][1] = std::string(80, '9');
+  EXPECT_FALSE(drawer.Draw(cr, wide, &error));
+  EXPECT_EQ(error, "the comparison table is wider than the column beside the sheet");
+  PageContent many = FullPage(kFlangeTaps);
+  many.warnings.assign(80, "diameter ratio BETA = 0.81230, above 0.75 (ISO 5167-1 range)");
+  EXPECT_TRUE(drawer.Draw(cr, many, &error)) << error;
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
 }
 
 }  // namespace

@@ -59,6 +59,15 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
 
 }  // namespace
 
+std::string DocumentTitle(std::string_view first_tag, int sheets) {
+  if (sheets == 1 && !first_tag.empty()) return std::string(first_tag);
+  std::string count = std::to_string(sheets);
+  for (size_t at = count.size(); at > 3; at -= 3) count.insert(at - 3, " ");
+  count += sheets == 1 ? " sheet" : " sheets";
+  if (first_tag.empty()) return count;
+  return std::string(first_tag) + " \xE2\x80\xA6 (" + count + ")";  // "…"
+}
+
 bool CheckSheetFontInstalled(std::string* error) {
   PangoFontMap* font_map = pango_cairo_font_map_new();
   bool installed = CheckSheetFont(font_map, error);
@@ -108,6 +117,15 @@ bool PdfWriter::AddPage(const PageContent& page, std::string* error) {
   }
   if (!CheckSheetPage(page, error)) return false;
   if (!s.drawer->Draw(s.cr, page, error)) return false;
+  const int number = s.pages + 1;
+  const std::string& tag = page.title_block.tag;
+  cairo_pdf_surface_set_page_label(s.surface, tag.empty() ? std::to_string(number).c_str()
+                                                          : tag.c_str());
+  if (!tag.empty()) {
+    const std::string link = "page=" + std::to_string(number);
+    cairo_pdf_surface_add_outline(s.surface, CAIRO_PDF_OUTLINE_ROOT, tag.c_str(), link.c_str(),
+                                  cairo_pdf_outline_flags_t{});
+  }
   cairo_show_page(s.cr);
   // A failed write shows on the surface, a failed drawing on the context.
   cairo_status_t status = cairo_surface_status(s.surface);

@@ -24,6 +24,11 @@ inline constexpr std::string_view kPdfCreator = kProgramNameAndVersion;
 // The font every page is set in: fixed pitch, a full-width character two half-width columns.
 inline constexpr std::string_view kSheetFontFamily = "IPAGothic";
 
+// The title of a document of `sheets` pages whose first page shows `first_tag`: the tag alone
+// for one sheet, else the tag and the count, "FT-101 … (1 000 sheets)" (thousands set apart
+// by a blank); "1 000 sheets" without a tag.
+std::string DocumentTitle(std::string_view first_tag, int sheets);
+
 // True when fontconfig gives pango kSheetFontFamily itself; otherwise false with *error
 // saying which family it offers instead. PdfWriter::Create checks the same.
 bool CheckSheetFontInstalled(std::string* error);
@@ -43,11 +48,13 @@ class PdfWriter {
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;
 
-  // Sets the document's title (UTF-8; the TAG numbers of its sheets, say). May be called
-  // at any time before Finish; the last one counts.
+  // Sets the document's title (UTF-8; DocumentTitle, say). May be called at any time before
+  // Finish; the last one counts.
   void SetTitle(std::string_view title);
 
-  // Draws `page` as the next page. False with *error when the page cannot be used (its
+  // Draws `page` as the next page, its page label the TAG of its title block (its number in
+  // the document when it has none) and, when it has a TAG, an entry of the document's
+  // outline by that TAG. False with *error when the page cannot be used (its
   // texts are not UTF-8, the date is not YYYY-MM-DD, a comparison row has the wrong number
   // of cells, a block is too long for the page) or cairo fails; after a cairo failure the
   // document cannot go on, after a page refused it can.

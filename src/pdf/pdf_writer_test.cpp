@@ -42,15 +42,24 @@ class PdfWriterTest : public ::testing::Test {
   }
   static PageContent PageWithEveryBlock() {
     PageContent page = Page(kDAndDHalfTaps);
-    page.title_block = {reinterpret_cast<const char*>(u8"北工場 ボイラー給水"), "DOC-0042", "B",
-                        "2026-12-20", "Yamada", "Sato"};
+    page.title_block.client = reinterpret_cast<const char*>(u8"北工場 ボイラー給水");
+    page.title_block.document_number = "DOC-0042";
+    page.title_block.revision = "B";
+    page.title_block.date = "2026-12-20";
+    page.title_block.tag = "FT-101";
+    page.title_block.page = 1;
+    page.title_block.pages = 3;
+    page.title_block.stamp = OutOfRangeStamp();
+    page.sheet_heading = reinterpret_cast<const char*>(u8"絞り径計算: bore sized");
     page.warnings = {reinterpret_cast<const char*>(u8"ＲＥＤ が範囲外です"),
-                     "BETA 0.8123 is above 0.75, the upper limit of the equation"};
+                     "diameter ratio BETA = 0.81230, above 0.75 (ISO 5167-1 range)"};
     page.comparison = ComparisonTable{
-        "Comparison with ISO 5167-2:2003",
-        {"Quantity", "Calculator", "ISO 2003", "Diff. %"},
-        {{"C", "0.60973", "0.60512", "+0.76"}, {"d20 (mm)", "49.292", "49.480", "-0.38"}}};
-    page.transmitter = MakeTransmitterBlock(MakeTransmitterTable(50, 2500, "m3/h", "mmH2O"));
+        "ISO 5167-1:1991 beside ISO 5167-2:2003", {"", "ISO 5167-1", "ISO 5167-2", "diff."},
+        {"", "1991", "2003", "%"}, {{"C", "0.60973", "0.60512", "+0.76"}, {"d20 mm", "49.292", "49.480", "-0.38"}},
+        ""};
+    page.transmitter = MakeTransmitterBlock(MakeTransmitterTable(50, 2500, 2500, "m3/h", "mmH2O"),
+                                            1, 75, "Calibrated range 0 to 2500 mmH2O");
+    page.footnotes = {"sqrt, lin.: the outputs"};
     return page;
   }
 
@@ -94,6 +103,40 @@ TEST_F(PdfWriterTest, WritesOnePagePerSheetAndOnlyTheNamedFile) {
   EXPECT_FALSE(writer->AddPage(Page(kCornerTaps), &error));
 }
 
+// Each page is labelled by its TAG (by its number without one) and has an outline entry by
+// TAG; the document's title names the first TAG and the count.
+TEST_F(PdfWriterTest, PagesAreLabelledAndOutlinedByTag) {
+  std::string error;
+  std::unique_ptr<PdfWriter> writer = Create();
+  PageContent first = PageWithEveryBlock();
+  PageContent second = Page(kFlangeTaps);
+  second.title_block.tag = "FT-201";
+  ASSERT_TRUE(writer->AddPage(first, &error)) << error;
+  ASSERT_TRUE(writer->AddPage(second, &error)) << error;
+  ASSERT_TRUE(writer->AddPage(Page(kCornerTaps), &error)) << error;  // no TAG
+  writer->SetTitle(DocumentTitle("FT-101", 3));
+  ASSERT_TRUE(writer->Finish(&error) && writer->Commit(&error)) << error;
+  const std::string pdf = files_.Contents(kPath);
+  EXPECT_NE(pdf.find("/PageLabels"), std::string::npos);
+  // cairo writes a label that ends in digits as its prefix and a number from there.
+  EXPECT_NE(pdf.find("0 << /S /D /St 101 /P (FT-) >>"), std::string::npos);
+  EXPECT_NE(pdf.find("1 << /S /D /St 201 /P (FT-) >>"), std::string::npos);
+  EXPECT_NE(pdf.find("2 << /S /D /St 3 >>"), std::string::npos);
+  EXPECT_NE(pdf.find("/Outlines"), std::string::npos);
+  EXPECT_NE(pdf.find("/Title (FT-101)"), std::string::npos);
+  EXPECT_NE(pdf.find("/Title (FT-201)"), std::string::npos);
+  EXPECT_EQ(pdf.find("/Title (3)"), std::string::npos) << "no outline entry without a TAG";
+}
+
+TEST(DocumentTitleTest, TheFirstTagAndTheCount) {
+  EXPECT_EQ(DocumentTitle("FT-101", 1), "FT-101");
+  EXPECT_EQ(DocumentTitle("FT-101", 2), "FT-101 \xE2\x80\xA6 (2 sheets)");
+  EXPECT_EQ(DocumentTitle("FT-101", 1000), "FT-101 \xE2\x80\xA6 (1 000 sheets)");
+  EXPECT_EQ(DocumentTitle("FT-101", 1234567), "FT-101 \xE2\x80\xA6 (1 234 567 sheets)");
+  EXPECT_EQ(DocumentTitle("", 10000), "10 000 sheets");
+  EXPECT_EQ(DocumentTitle("", 1), "1 sheet");
+}
+
 TEST_F(PdfWriterTest, ReplacesAnOldFileOnlyWhenDone) {
   files_.files[kPath] = "old";
   std::string error;
@@ -131,7 +174,7 @@ TEST_F(PdfWriterTest, APageRefusedLeavesTheDocumentGoingOn) {
   EXPECT_FALSE(writer->AddPage(bad_date, &error));
   EXPECT_NE(error.find("not an ISO 8601 date"), std::string::npos) << error;
   PageContent too_long = PageWithEveryBlock();
-  too_long.comparison->rows.assign(200, {"C", "1", "1", "0"});
+  too_long.comparison->rows.assign(60, {"C", "1", "1", "0"});
   EXPECT_FALSE(writer->AddPage(too_long, &error));
   EXPECT_NE(error.find("do not fit the page"), std::string::npos) << error;
   ASSERT_TRUE(writer->AddPage(Page(kCornerTaps), &error)) << error;
