@@ -194,14 +194,20 @@ double BlockDrawer::Curve(cairo_t* cr, const TransmitterBlock& block, double x, 
     cairo_fill(cr);
   }
   cairo_restore(cr);
-  // The marked flows: a ring on the curve, the label above it to the left.
+  // The marked flows: a ring on the curve, the label above it.
   for (const auto& mark : block.marks) {
     const double dp = block.dp_max * (mark.percent / 100) * (mark.percent / 100);
     cairo_set_line_width(cr, 0.8);
     cairo_new_path(cr);  // not from where the last label ended
     cairo_arc(cr, at_x(mark.percent), at_y(dp), 2.6, 0, 2 * M_PI);
     cairo_stroke(cr);
-    text_.Put(cr, mark.label, at_x(mark.percent) - 4, at_y(dp) - 2 * half_line - 3, PdfText::kRight);
+    // To the left of the mark where the plot has room for it, else to the right.
+    const double x_mark = at_x(mark.percent), y_label = at_y(dp) - 2 * half_line - 3;
+    if (x_mark - 4 - text_.Width(mark.label) >= left) {
+      text_.Put(cr, mark.label, x_mark - 4, y_label, PdfText::kRight);
+    } else {
+      text_.Put(cr, mark.label, x_mark + 4, y_label);
+    }
   }
   return height;
 }

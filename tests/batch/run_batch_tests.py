@@ -242,7 +242,7 @@ class BatchTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)  # the bad cell; its case gets no page
         info = subprocess.run(["pdfinfo", "sheets.pdf"], cwd=self.dir, capture_output=True, text=True).stdout
         self.assertIn("Pages:           2", info)
-        self.assertIn("Title:           FT-101, FT-601", info)
+        self.assertIn("Title:           FT-101 … (2 sheets)", info)
         self.assertIn("Creator:         orifice 4.61", info)
         fonts = subprocess.run(["pdffonts", "sheets.pdf"], cwd=self.dir, capture_output=True, text=True).stdout
         self.assertRegex(fonts, r"IPAGothic.* yes +yes")
@@ -261,16 +261,20 @@ class BatchTest(unittest.TestCase):
             words = [w for w in line.split() if w.isprintable()]  # not the page eject
             if words:
                 self.assertIn(words[-1], page_words, line)
-        self.assertIn("ISO 5167-2:2003 beside the calculator", first)
-        self.assertIn("Flow and differential pressure", first)
-        self.assertRegex(first, r"100 +50\.00 +2500\.00")  # full scale of the transmitter
-        self.assertRegex(first, r"50 +25\.00 +625\.00")    # half the flow, a quarter of dp
+        self.assertIn("ISO 5167-1:1991 beside ISO 5167-2:2003", first)
+        self.assertIn("Transmitter: flow and differential pressure", first)
+        # Full scale and half the flow (a quarter of dp) on the range of 2500 mmH2O.
+        self.assertRegex(first, r"100 +50\.00 +100\.0 +2500\.0 +20\.00 +20\.00")
+        self.assertRegex(first, r"50 +25\.00 +25\.0 +625\.0 +12\.00 +8\.00")
+        self.assertIn("1 / 2", first)
         # The pipe too small for vena contracta taps: its warnings in words, no 2003 figures.
-        self.assertIn("V2: diameter ratio BETA", second)
-        self.assertIn("not applicable (vena contracta taps)", second)
         # Its bore is wider than the pipe: no solution, and its title block says so.
+        self.assertIn("diameter ratio BETA", second)
+        self.assertIn("does not cover vena contracta", second)
         self.assertIn("NO SOLUTION", second)
+        self.assertIn("解なし", second)
         self.assertNotIn("NO SOLUTION", first)
+        self.assertNotIn("OUT OF RANGE", first)
 
     def test_one_stray_byte_in_a_utf8_file_is_the_error_of_its_record_alone(self):
         rows = [M3H_CASES[2][0].replace("WATER", "冷却水").replace("FT-101", "FT-10%d" % i) for i in range(1, 5)]
