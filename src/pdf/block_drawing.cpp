@@ -21,17 +21,17 @@ void Rule(cairo_t* cr, double x0, double y0, double x1, double y1, double width)
 
 double BlockDrawer::Heading(cairo_t* cr, const std::string& utf8, double x, double y) {
   text_.SetSize(kBlockHeadingSize);
-  text_.Set(utf8, width_);
-  if (cr != nullptr) text_.Show(cr, x, y);
-  return text_.Height() + 2;
+  const PdfText::Line& line = text_.Wrap(utf8, width_);
+  if (cr != nullptr) PdfText::Show(cr, line, x, y);
+  return line.height + 2;
 }
 
 double BlockDrawer::Paragraph(cairo_t* cr, const std::string& utf8, double x, double y,
                               double indent) {
   text_.SetSize(kBlockTextSize);
-  text_.Set(utf8, width_ - indent);
-  if (cr != nullptr) text_.Show(cr, x + indent, y);
-  return text_.Height();
+  const PdfText::Line& line = text_.Wrap(utf8, width_ - indent);
+  if (cr != nullptr) PdfText::Show(cr, line, x + indent, y);
+  return line.height;
 }
 
 std::optional<double> BlockDrawer::Table(cairo_t* cr,
@@ -175,9 +175,14 @@ double BlockDrawer::Curve(cairo_t* cr, const TransmitterBlock& block, double x, 
   }
   text_.Put(cr, block.flow_axis, left + plot_width / 2, below + kBlockPitch, PdfText::kCentre);
 
+  // Kept inside the plot: a range given below the maximum's DP cuts the curve at its top.
+  // (Clipped only then: a clip costs cairo's PDF output some time a page.)
+  const bool clip = block.dp_max > scale;
   cairo_save(cr);
-  cairo_rectangle(cr, left, top, plot_width, plot_height);
-  cairo_clip(cr);
+  if (clip) {
+    cairo_rectangle(cr, left, top, plot_width, plot_height);
+    cairo_clip(cr);
+  }
   cairo_set_line_width(cr, 0.8);
   for (int p = 0; p <= 100; p += 2) {
     const double dp = block.dp_max * (p / 100.0) * (p / 100.0);

@@ -240,8 +240,7 @@ void PageDrawer::Impl::TitleBlock(cairo_t* cr, const orifice::TitleBlock& t) {
       // The text was fitted to its room (records/page_content.h); a glyph of another width
       // is still kept inside the box.
       const double room = width - 2 * kTitlePadding - (box.stamp ? kStampWidth : 0);
-      text.Set(box.value, 0, room);
-      text.Show(cr, x + kTitlePadding, y + 17);
+      PdfText::Show(cr, text.Fit(box.value, room), x + kTitlePadding, y + 17);
       if (box.stamp && t.stamp) Stamp(cr, *t.stamp, x + width, y);
       x += width;
     }
@@ -371,8 +370,8 @@ bool PageDrawer::Draw(cairo_t* cr, const PageContent& page, std::string* error) 
   impl_->TitleBlock(cr, page.title_block);
   if (!page.sheet_heading.empty()) {
     impl_->text.SetSize(kSheetHeadingSize);
-    impl_->text.Set(page.sheet_heading, 0, (blocks ? place.right : kContentRight) - kContentLeft);
-    impl_->text.Show(cr, kContentLeft, kSheetHeadingTop);
+    const double width = (blocks ? place.right : kContentRight) - kContentLeft;
+    PdfText::Show(cr, impl_->text.Fit(page.sheet_heading, width), kContentLeft, kSheetHeadingTop);
   }
   impl_->Sheet(cr, page.lines, place);
   if (blocks) impl_->Blocks(cr, page, side_x, side_width, error);
