@@ -116,20 +116,22 @@ def ratings(program, cases, seed):
         # of the pass before, so its stored ALPHA x BETA2 says nothing of the last pass.)
         off.append((relative, s["taps"], residual > 1e-6 and s["taps"] != "4",
                     "reynolds_step" in r["warnings"],
-                    "W5:" in s["warnings"] or "V3:" in s["warnings"], float(s["BETA"])))
+                    "W5:" in s["warnings"] or "V3:" in s["warnings"], float(s["BETA"]),
+                    float(s["REDav"])))
     print(f"ratings: {tested} rated of {cases} sized; the rated flow off the flow sized for by "
           f"more than 1e-5 in {len(off)}" + (f", up to {max(o[0] for o in off):.1e}:" if off else ""))
     groups = {}
-    for relative, taps, unsettled, step, below, beta in off:
+    for relative, taps, unsettled, step, below, beta, reynolds in off:
         key = ("taps 4" if taps == "4" else "taps 1 to 3",
                "" if taps == "4" else "sizing unsettled" if unsettled else "sizing settled",
                "at a Reynolds step" if step else "",
                "below the Reynolds range" if below else "in the Reynolds range")
-        groups.setdefault(key, []).append((relative, beta))
+        groups.setdefault(key, []).append((relative, beta, reynolds))
     for key, values in sorted(groups.items()):
         print(f"  {len(values):4d}  {', '.join(k for k in key if k)}: up to "
-              f"{max(v for v, _ in values):.1e}, BETA {min(b for _, b in values):.3f} to "
-              f"{max(b for _, b in values):.3f}")
+              f"{max(v[0] for v in values):.1e}, BETA {min(v[1] for v in values):.3f} to "
+              f"{max(v[1] for v in values):.3f}, REDav {min(v[2] for v in values):.0f} to "
+              f"{max(v[2] for v in values):.0f}")
     resized = [abs(float(r["d20_resized"]) / float(r["d20_given"]) - 1) for r in rated
                if r["status"] == "ok" and r["d20_resized"]]
     print(f"re-sizing: d20_resized off d20_given by more than 1e-5 in "

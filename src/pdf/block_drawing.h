@@ -19,8 +19,9 @@ namespace orifice {
 inline constexpr double kBlockTextSize = 9;
 inline constexpr double kBlockHeadingSize = 9.5;
 inline constexpr double kBlockPitch = 10.8;
-// The curve's height: as much as the column has to spare, within these.
-inline constexpr double kMinCurveHeight = 80;
+// The curve's height: as much as the column has to spare, within these (the least leaves
+// the eight marks of its axis apart).
+inline constexpr double kMinCurveHeight = 120;
 inline constexpr double kMaxCurveHeight = 150;
 
 class BlockDrawer {

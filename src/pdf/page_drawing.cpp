@@ -34,13 +34,15 @@ constexpr double kTitleBottom = kPageMargin + 3 * kTitleRowHeight;
 // Below the title block: the sheet's heading, then the sheet; the blocks in a column to the
 // right of the sheet, from the heading's top down.
 constexpr double kSheetHeadingTop = kTitleBottom + 4;
-constexpr double kSheetHeadingSize = 9.5;
+constexpr double kSheetHeadingSize = 9;
 constexpr double kSheetTop = kSheetHeadingTop + 15;
 constexpr double kSheetHeight = kContentBottom - kSheetTop;
 constexpr double kSideTop = kSheetHeadingTop;
 constexpr double kSideHeight = kContentBottom - kSideTop;
-constexpr double kSideGap = 12;
-constexpr double kMinSideWidth = 200;
+constexpr double kSideGap = 8;
+// The narrowest column the blocks are set in: that beside a sheet whose material lines
+// (SUS410 ... etc.) take 70 columns at 9 points.
+constexpr double kMinSideWidth = 180;
 constexpr double kBlockGap = 9;
 
 // The room a sheet is set for when it stands alone, whatever its own size: a standard sheet
@@ -294,8 +296,9 @@ void PageDrawer::Impl::Sheet(cairo_t* cr, const std::vector<std::string>& lines,
 
 // The column of blocks, from the top: the transmitter table and its curve, the comparison,
 // the warnings, the footnotes. Measured first: the curve takes what the column has to spare
-// (within its bounds), and warnings that find no room even with the smallest curve are
-// counted on a last line instead. `cr` null: only measures, and says whether the blocks fit.
+// (within its bounds); where even its smallest leaves the warnings no room it is left out,
+// and warnings that find no room without it are counted on a last line instead. `cr` null:
+// only measures, and says whether the blocks fit.
 bool PageDrawer::Impl::Blocks(cairo_t* cr, const PageContent& page, double x, double width,
                               std::string* error) {
   BlockDrawer blocks(&text, width);
@@ -307,7 +310,7 @@ bool PageDrawer::Impl::Blocks(cairo_t* cr, const PageContent& page, double x, do
       *error = "the transmitter table is wider than the column beside the sheet";
       return false;
     }
-    fixed += *table + 4 + kBlockGap;
+    fixed += *table + kBlockGap;
   }
   if (page.comparison) {
     comparison = blocks.Comparison(nullptr, *page.comparison, x, 0);
@@ -319,27 +322,29 @@ bool PageDrawer::Impl::Blocks(cairo_t* cr, const PageContent& page, double x, do
   }
   const double notes = page.footnotes.empty() ? 0 : blocks.Footnotes(nullptr, page.footnotes, x, 0);
   fixed += notes;
-  size_t shown = page.warnings.size();
-  const double curve_floor = page.transmitter ? kMinCurveHeight : 0;
   auto warnings_height = [&](size_t count) {
     return page.warnings.empty() ? 0
                                  : blocks.Warnings(nullptr, page.warnings, count, x, 0) + kBlockGap;
   };
-  while (shown > 0 && fixed + warnings_height(shown) + curve_floor > kSideHeight) --shown;
-  const double spare = kSideHeight - fixed - warnings_height(shown);
-  if (spare < curve_floor) {
+  // The warnings come before the curve: the curve goes when it leaves them no room, and
+  // only then are warnings counted instead of shown.
+  size_t shown = page.warnings.size();
+  bool curve = page.transmitter.has_value() &&
+               fixed + warnings_height(shown) + kMinCurveHeight + kBlockGap <= kSideHeight;
+  while (shown > 0 && fixed + warnings_height(shown) > kSideHeight) --shown;
+  const double spare = kSideHeight - fixed - warnings_height(shown) - (curve ? kBlockGap : 0);
+  if (spare < 0) {
     *error = "the blocks beside the sheet do not fit the page (" +
-             std::to_string(static_cast<int>(fixed + curve_floor + warnings_height(shown))) +
-             " points high, " + std::to_string(static_cast<int>(kSideHeight)) + " to spare)";
+             std::to_string(static_cast<int>(fixed + warnings_height(shown))) + " points high, " +
+             std::to_string(static_cast<int>(kSideHeight)) + " to spare)";
     return false;
   }
   if (cr == nullptr) return true;
 
   double y = kSideTop;
   if (page.transmitter) {
-    y += *blocks.TransmitterTable(cr, *page.transmitter, x, y) + 4;
-    const double curve = std::min(kMaxCurveHeight, spare);
-    y += blocks.Curve(cr, *page.transmitter, x, y, curve) + kBlockGap;
+    y += *blocks.TransmitterTable(cr, *page.transmitter, x, y) + kBlockGap;
+    if (curve) y += blocks.Curve(cr, *page.transmitter, x, y, std::min(kMaxCurveHeight, spare)) + kBlockGap;
   }
   if (page.comparison) y += *blocks.Comparison(cr, *page.comparison, x, y) + kBlockGap;
   if (!page.warnings.empty()) y += blocks.Warnings(cr, page.warnings, shown, x, y) + kBlockGap;

@@ -55,6 +55,9 @@ size_t CharColumns(std::string_view utf8, size_t* length) {
 }
 
 void Fit(std::string_view field, size_t room, std::string* text, std::vector<TextCut>* cuts) {
+  // A case file's text may hold a tab (the only control character it may): a box shows it
+  // as a blank.
+  std::replace(text->begin(), text->end(), '\t', ' ');
   const size_t columns = TextColumns(*text);
   if (columns <= room) return;
   cuts->push_back({std::string(field), *text, columns, room});
@@ -78,7 +81,7 @@ bool OutOfRange(const CaseResult& r) {
 
 // The uncertainty of one side of the comparison: two decimals inside its equation's range.
 std::string Uncertainty(const std::optional<double>& value, bool in_range) {
-  return value && in_range ? Value(*value, 2) : "out of range";
+  return value && in_range ? Value(*value, 2) : "outside";
 }
 
 ComparisonTable Comparison(const CaseResult& r, std::vector<std::string>* footnotes) {
@@ -127,15 +130,15 @@ ComparisonTable Comparison(const CaseResult& r, std::vector<std::string>* footno
       Uncertainty(iso->coefficient_uncertainty, iso_in_range), "");
   row("u(flow) %", Uncertainty(k.calculator.flow_uncertainty.percent, calculator_in_range),
       Uncertainty(iso->flow_uncertainty.percent, iso_in_range), "");
-  row("loss mmH2O", Value(k.calculator.pressure_loss, 1), Value(iso->pressure_loss, 1),
+  row("PL mmH2O", Value(k.calculator.pressure_loss, 1), Value(iso->pressure_loss, 1),
       Difference(iso->pressure_loss, k.calculator.pressure_loss));
 
   footnotes->push_back(
       "1991: ISO 5167-1:1991, the Stolz equation as the calculator takes it (at the average "
-      "flow's Reynolds number); 2003: ISO 5167-2:2003, the Reader-Harris/Gallagher equation "
-      "(at the maximum flow's); diff.: 2003 against 1991; u(C), u(flow): the uncertainty of C "
-      "and of the flow as each standard states it; out of range: outside the equation's "
-      "range of use, where it states none.");
+      "flow's Reynolds number); 2003: ISO 5167-2:2003, Reader-Harris/Gallagher (at the maximum "
+      "flow's); diff.: 2003 against 1991; u(C), u(flow): the uncertainty of C and of the flow "
+      "each standard states; PL: pressure loss; outside: outside the equation's range of use, "
+      "where no uncertainty is stated.");
   if (!usable) {
     footnotes->push_back("-: the ISO 5167-2:2003 solution did not converge.");
   }
@@ -143,7 +146,7 @@ ComparisonTable Comparison(const CaseResult& r, std::vector<std::string>* footno
                           (usable && iso_in_range && iso->flow_uncertainty.percent);
   if (flow_shown && k.calculator.flow_uncertainty.from_coefficient_only) {
     footnotes->push_back("u(flow) is that of C alone: no uncertainty of D, d, dp or rho was "
-                         "given (columns u_d_pipe, u_d20, u_dp, u_rho).");
+                         "given.");
   }
   return table;
 }
@@ -155,10 +158,10 @@ std::string Rounded(double value) {
   return text;
 }
 
-// Decimals that give `full_scale` five significant digits.
-int DecimalsFor(double full_scale) {
+// Decimals that give `full_scale` four significant digits (at most `most`).
+int DecimalsFor(double full_scale, int most = 6) {
   if (!(full_scale > 0) || !std::isfinite(full_scale)) return 2;
-  return std::clamp(4 - static_cast<int>(std::floor(std::log10(full_scale))), 0, 6);
+  return std::clamp(3 - static_cast<int>(std::floor(std::log10(full_scale))), 0, most);
 }
 
 // The marks of an axis from 0 to `top` at a round step (1, 2 or 5 times a power of ten), the
@@ -217,8 +220,8 @@ std::optional<TransmitterBlock> Transmitter(const CaseResult& r,
   TransmitterBlock block =
       MakeTransmitterBlock(MakeTransmitterTable(q_max, dp, range, kl ? "kl/h" : "m3/h", unit_name),
                            factor, q_avg / q_max * 100, std::move(words));
-  footnotes->push_back("sqrt, lin.: the 4-20 mA output of a square-root transmitter (linear "
-                       "in the flow) and of a linear one (in DP) on the calibrated range.");
+  footnotes->push_back("Q: flow; sqrt, lin.: the 4-20 mA output of a square-root "
+                       "transmitter (linear in the flow) and of a linear one (in DP).");
   return block;
 }
 
@@ -255,10 +258,10 @@ void FitTitleBlock(TitleBlock* b, std::vector<TextCut>* cuts) {
 TransmitterBlock MakeTransmitterBlock(const TransmitterTable& table, double mmH2O_factor,
                                       double normal_percent, std::string range_words) {
   TransmitterBlock block;
-  block.heading = "Transmitter: flow and differential pressure";
+  block.heading = "Transmitter: flow and DP";
   block.range = std::move(range_words);
   const bool beside = mmH2O_factor != 1;
-  block.titles = {"flow", "flow", "DP", "DP"};
+  block.titles = {"Q", "Q", "DP", "DP"};
   block.units = {"%", table.flow_unit, "%", table.dp_unit};
   if (beside) {
     block.titles.push_back("DP");
@@ -266,11 +269,12 @@ TransmitterBlock MakeTransmitterBlock(const TransmitterTable& table, double mmH2
   }
   block.titles.insert(block.titles.end(), {"sqrt", "lin."});
   block.units.insert(block.units.end(), {"mA", "mA"});
+  const int flow_decimals = DecimalsFor(table.rows.empty() ? 0 : table.rows.back().flow, 3);
   const int decimals = DecimalsFor(table.range);
   const int mmH2O_decimals = DecimalsFor(table.range * mmH2O_factor);
   for (const TransmitterRow& row : table.rows) {
     TransmitterBlock::Row out{static_cast<double>(row.percent), row.dp, {}};
-    out.cells = {std::to_string(row.percent), Fixed(row.flow, 2), Fixed(row.dp_percent, 1),
+    out.cells = {std::to_string(row.percent), Fixed(row.flow, flow_decimals), Fixed(row.dp_percent, 1),
                  Fixed(row.dp, decimals)};
     if (beside) out.cells.push_back(Fixed(row.dp * mmH2O_factor, mmH2O_decimals));
     out.cells.push_back(Fixed(row.sqrt_output, 2));

@@ -139,15 +139,16 @@ struct PageContent {
 };
 
 // Cuts every text of *block longer than its room (above) to the room, ending it with "…", and
-// appends to *cuts what was cut, in the order of the boxes. `tag` and `service` are named so;
+// appends to *cuts what was cut, in the order of the boxes; a tab becomes a blank first. `tag` and `service` are named so;
 // the others by the case file's column ("client", "title", "document", "prepared_by", ...).
 void FitTitleBlock(TitleBlock* block, std::vector<TextCut>* cuts);
 
 // The transmitter block of `table`, its differential pressures in table.dp_unit: for each
-// row the flow in percent and in the flow unit (two decimals), the differential pressure in
-// percent of the range (one decimal) and in the unit (to five significant digits of the
-// range), in mmH2O beside it when `mmH2O_factor` (mmH2O in one unit) is not 1, and the output
-// of a square-root and of a linear transmitter (mA, two decimals). The curve's axis runs to
+// row the flow in percent and in the flow unit (to four significant digits of the maximum,
+// at most three decimals), the differential pressure in percent of the range (one decimal)
+// and in the unit (to four significant digits of the range), in mmH2O beside it when
+// `mmH2O_factor` (mmH2O in one unit) is not 1, and the output of a square-root and of a
+// linear transmitter (mA, two decimals). The curve's axis runs to
 // the range, with marks at round steps (1, 2 or 5 times a power of ten, four to eight of
 // them); `normal_percent` (the normal flow in percent of the maximum) is marked on it with
 // the maximum flow when it lies between 0 and 100.

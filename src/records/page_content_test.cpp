@@ -122,10 +122,12 @@ TEST(FitTitleBlockTest, ATextLongerThanItsBoxIsCutAndSaidSo) {
   block.tag = U8(u8"ＦＩＣ－２０１　流量計　ボイラー給水");   // 18 full-width: 36 columns
   block.service = U8(u8"ｶﾀｶﾅ") + std::string(26, 's');     // half-width katakana: 1 each
   block.prepared_by = U8(u8"山田 太郎") + " (Yamada Taro)";  // 9 + 14 = 23 columns
+  block.checked_by = "K.\tSato";  // a tab, as a case file's text may hold
   std::vector<TextCut> cuts;
   FitTitleBlock(&block, &cuts);
   EXPECT_EQ(block.client, std::string(kClientColumns, 'x'));
   EXPECT_EQ(block.service, U8(u8"ｶﾀｶﾅ") + std::string(26, 's'));
+  EXPECT_EQ(block.checked_by, "K. Sato");
   // Cut within its room, the ellipsis (two columns) included; a full-width character is
   // never split.
   EXPECT_EQ(block.project, std::string(kProjectColumns - 2, 'p') + U8(u8"…"));
@@ -182,7 +184,7 @@ TEST(CasePageContentTest, TheComparisonIsLabelledByStandardAndYear) {
   EXPECT_EQ(table.columns, (std::vector<std::string>{"", "ISO 5167-1", "ISO 5167-2", "diff."}));
   EXPECT_EQ(table.subcolumns, (std::vector<std::string>{"", "1991", "2003", "%"}));
   EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"d20 mm", "C", U8(u8"β"), "u(C) %",
-                                                        "u(flow) %", "loss mmH2O"}));
+                                                        "u(flow) %", "PL mmH2O"}));
   const std::string d20 = table.rows[0][1];
   EXPECT_EQ(d20.size() - d20.find('.'), 4u) << d20;  // three decimals
   EXPECT_TRUE(table.rows[0][3].starts_with("+") || table.rows[0][3].starts_with("-"));
@@ -213,9 +215,9 @@ TEST(CasePageContentTest, AnUncertaintyOnlyInsideItsEquationsRange) {
   const PageContent small = CasePageContent(Sized(kFlangeTaps, 27.2f), {});
   ASSERT_TRUE(small.comparison);
   EXPECT_EQ(small.comparison->rows[3],
-            (std::vector<std::string>{"u(C) %", "out of range", "out of range", ""}));
+            (std::vector<std::string>{"u(C) %", "outside", "outside", ""}));
   EXPECT_EQ(small.comparison->rows[4],
-            (std::vector<std::string>{"u(flow) %", "out of range", "out of range", ""}));
+            (std::vector<std::string>{"u(flow) %", "outside", "outside", ""}));
   EXPECT_FALSE(HasNoteStarting(small, "u(flow) is that of C alone"));  // no u(flow) shown
 }
 
@@ -268,13 +270,13 @@ TEST(CasePageContentTest, TheTransmitterInTheCasesUnitOnTheNextStandardRange) {
   PageContent page = CasePageContent(result, {});
   ASSERT_TRUE(page.transmitter);
   const TransmitterBlock& block = *page.transmitter;
-  EXPECT_EQ(block.titles, (std::vector<std::string>{"flow", "flow", "DP", "DP", "DP", "sqrt", "lin."}));
+  EXPECT_EQ(block.titles, (std::vector<std::string>{"Q", "Q", "DP", "DP", "DP", "sqrt", "lin."}));
   EXPECT_EQ(block.units, (std::vector<std::string>{"%", "m3/h", "%", "kPa", "mmH2O", "mA", "mA"}));
   EXPECT_EQ(block.range, "Calibrated range 0 to 25 kPa (2549.3 mmH2O): the next standard range "
                          "at or above DP 24.5 kPa");
   ASSERT_EQ(block.rows.size(), 11u);
   EXPECT_EQ(block.rows[10].cells,
-            (std::vector<std::string>{"100", "50.00", "98.0", "24.500", "2498.3", "19.84", "19.68"}));
+            (std::vector<std::string>{"100", "50.00", "98.0", "24.50", "2498", "19.84", "19.68"}));
   EXPECT_EQ(block.rows[5].cells[0], "50");
   EXPECT_EQ(block.dp_full_scale, 25);
   EXPECT_DOUBLE_EQ(block.dp_max, result.sized.DP / (1000 / 9.80665));
@@ -286,7 +288,7 @@ TEST(CasePageContentTest, TheTransmitterInTheCasesUnitOnTheNextStandardRange) {
   EXPECT_EQ(block.marks[0].label, "normal");
   EXPECT_DOUBLE_EQ(block.marks[0].percent, 75);
   EXPECT_EQ(block.marks[1].label, "max");
-  EXPECT_TRUE(HasNoteStarting(page, "sqrt, lin.: the 4-20 mA output"));
+  EXPECT_TRUE(HasNoteStarting(page, "Q: flow; sqrt, lin.: the 4-20 mA output"));
 
   // A range given in the dp_range column; in mmH2O, no second column.
   result.record.dp_unit = &ColumnOf(ColumnId::kDp).units.front();
@@ -297,7 +299,7 @@ TEST(CasePageContentTest, TheTransmitterInTheCasesUnitOnTheNextStandardRange) {
   EXPECT_EQ(page.transmitter->range, "Calibrated range 0 to 4000 mmH2O, as given (dp_range)");
   EXPECT_EQ(page.transmitter->units.size(), 6u);
   EXPECT_EQ(page.transmitter->rows[10].cells,
-            (std::vector<std::string>{"100", "50.00", "62.5", "2500.0", "16.65", "14.00"}));
+            (std::vector<std::string>{"100", "50.00", "62.5", "2500", "16.65", "14.00"}));
 }
 
 TEST(TransmitterBlockTest, RoundMarksOnTheRangesAxis) {

@@ -262,10 +262,10 @@ class BatchTest(unittest.TestCase):
             if words:
                 self.assertIn(words[-1], page_words, line)
         self.assertIn("ISO 5167-1:1991 beside ISO 5167-2:2003", first)
-        self.assertIn("Transmitter: flow and differential pressure", first)
+        self.assertIn("Transmitter: flow and DP", first)
         # Full scale and half the flow (a quarter of dp) on the range of 2500 mmH2O.
-        self.assertRegex(first, r"100 +50\.00 +100\.0 +2500\.0 +20\.00 +20\.00")
-        self.assertRegex(first, r"50 +25\.00 +25\.0 +625\.0 +12\.00 +8\.00")
+        self.assertRegex(first, r"100 +50\.00 +100\.0 +2500 +20\.00 +20\.00")
+        self.assertRegex(first, r"50 +25\.00 +25\.0 +625 +12\.00 +8\.00")
         self.assertIn("1 / 2", first)
         # The pipe too small for vena contracta taps: its warnings in words, no 2003 figures.
         # Its bore is wider than the pipe: no solution, and its title block says so.

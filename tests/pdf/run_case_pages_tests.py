@@ -56,12 +56,15 @@ CASES = [
     # pipe (BETA above 0.75).
     case("FT-601", "J-6,SYRUP,4,36,27,1000,1000,20,2,31.9,1,1,50,24.5"),
     case("FT-602", "J-6,WATER,2,300,200,992.2,1000,40,3,0.656,1,6,102.3,2"),
+    # Plate and pipe of SUS410, whose material lines make the widest sheet (70 columns, so the
+    # narrowest column of blocks), a large pipe with a flow of five digits.
+    case("FT-801", "J-8,WATER,2,30000,20000,992.2,1000,40,3,0.656,4,4,1200,49"),
     # An average flow so small that the Reynolds number is cut to 0: no finite coefficient.
     case("FT-701", "J-7,WATER,1,50,0.00001,992.2,1000,40,3,0.656,1,6,102.3,24.5"),
     # The longest texts: every box of the title block full or over.
     case("ＦＩＣ－２０１　流量計　ボイラー給水　第二系統",
          "MEOH-LINE-2026-12-20-ABCD,純水・温水・冷水・蒸気ドレン・ボイラー給水・復水,1,50,37.5,"
-         "992.2,1000,40,3,0.656,1,6,102.3,24.5",
+         "992.2,1000,40,3,0.656,4,4,102.3,24.5",
          title=[LONG_CLIENT, "Line 7 boiler feed water revamp and more",
                 "Flow element calculation sheets of the plant", "FE-CALC-0042-REV-B-FINAL",
                 "B12345", "2026-01-15", "Yamada Taro (instrument dept.)",
@@ -78,7 +81,15 @@ def pdf_text(pdf, page, *options):
                           capture_output=True, text=True, check=True).stdout
 
 
-SIDE = MARGIN + 61 * 4.5 + 6  # between the sheet's 61 columns at 9 points and the blocks
+
+
+def side_of(sheet):
+    """Where the column of blocks begins: after the columns the sheet's text takes, at 9
+    points (4.5 a column), in the gap before the blocks."""
+    lines = [line.encode("cp932").rstrip(b" ") for line in sheet.replace("\r", "").split("\n")]
+    printed = [line for line in lines if any(c not in b" \x08\x0c" for c in line)]
+    first = min(len(line) - len(line.lstrip(b" ")) for line in printed)
+    return MARGIN + (max(len(line) for line in printed) - first) * 4.5 + 4
 
 
 def region_text(pdf, page, x0, y0, x1, y1, layout=False):
@@ -106,18 +117,19 @@ class CasePagesTest(unittest.TestCase):
                           "--checked-by", "K. Sato", "--approved-by", "H. Mori",
                           "--client", "Kita works", "--date", "2026-02-01"], cls.dir)
         cls.pdf = os.path.join(cls.dir, "sheets.pdf")
-        numbers = range(1, len(CASES) + 1)
-        cls.pages = [pdf_text(cls.pdf, n, "-layout") for n in numbers]
-        # The title block, the sheet and its heading, the column of blocks (paragraphs joined).
-        cls.titles = [region_text(cls.pdf, n, 0, 0, A4[0], TITLE_BOTTOM, True) for n in numbers]
-        cls.sheet_texts = [region_text(cls.pdf, n, 0, TITLE_BOTTOM, SIDE, A4[1], True)
-                           for n in numbers]
-        cls.blocks = [" ".join(region_text(cls.pdf, n, SIDE, TITLE_BOTTOM, A4[0], A4[1]).split())
-                      for n in numbers]
         with open(os.path.join(cls.dir, "sheets.prn"), "rb") as f:
             sheets = f.read().decode("cp932")
         cls.sheets = [part for part in sheets.split("\f")
                       if any(c.isprintable() and not c.isspace() for c in part)]
+        numbers = range(1, len(CASES) + 1)
+        sides = [side_of(sheet) for sheet in cls.sheets]
+        cls.pages = [pdf_text(cls.pdf, n, "-layout") for n in numbers]
+        # The title block, the sheet and its heading, the column of blocks (paragraphs joined).
+        cls.titles = [region_text(cls.pdf, n, 0, 0, A4[0], TITLE_BOTTOM, True) for n in numbers]
+        cls.sheet_texts = [region_text(cls.pdf, n, 0, TITLE_BOTTOM, side, A4[1], True)
+                           for n, side in zip(numbers, sides)]
+        cls.blocks = [" ".join(region_text(cls.pdf, n, side, TITLE_BOTTOM, A4[0], A4[1]).split())
+                      for n, side in zip(numbers, sides)]
 
     @classmethod
     def tearDownClass(cls):
@@ -217,7 +229,7 @@ class CasePagesTest(unittest.TestCase):
             self.assertIn("u(flow) is that of C alone", self.side(tag))
         self.assertRegex(self.page("FT-101"), r"u\(C\) %\s+0\.61\s+0\.51")
         # Beyond the range of use, no uncertainty; vena contracta taps only the statement.
-        self.assertRegex(self.page("FT-602"), r"u\(C\) %\s+out of range\s+out of range")
+        self.assertRegex(self.page("FT-602"), r"u\(C\) %\s+outside\s+outside")
         vena = self.side("FT-401")
         self.assertIn("ISO 5167-1:1991 beside ISO 5167-2:2003 ISO 5167-2:2003 does not cover "
                       "vena contracta taps", vena)
@@ -227,13 +239,13 @@ class CasePagesTest(unittest.TestCase):
         first = self.page("FT-101")
         self.assertIn("Calibrated range 0 to 25 kPa (2549.3 mmH2O): the next standard range "
                       "at or above DP 24.5 kPa", self.side("FT-101"))
-        self.assertRegex(first, r"flow\s+flow\s+DP\s+DP\s+DP\s+sqrt\s+lin\.")
+        self.assertRegex(first, r"Q\s+Q\s+DP\s+DP\s+DP\s+sqrt\s+lin\.")
         self.assertRegex(first, r"%\s+m3/h\s+%\s+kPa\s+mmH2O\s+mA\s+mA")
-        self.assertRegex(first, r"100\s+50\.00\s+98\.0\s+24\.500\s+2498\.3\s+19\.84\s+19\.68")
-        self.assertRegex(first, r"\b0\s+0\.00\s+0\.0\s+0\.000\s+0\.0\s+4\.00\s+4\.00")
+        self.assertRegex(first, r"100\s+50\.00\s+98\.0\s+24\.50\s+2498\s+19\.84\s+19\.68")
+        self.assertRegex(first, r"\b0\s+0\.00\s+0\.0\s+0\.00\s+0\s+4\.00\s+4\.00")
         self.assertIn("normal", first)
         self.assertIn("max", first)
-        self.assertIn("sqrt, lin.: the 4-20 mA output", self.side("FT-101"))
+        self.assertIn("Q: flow; sqrt, lin.: the 4-20 mA output", self.side("FT-101"))
         # The dp_range column's range.
         self.assertIn("Calibrated range 0 to 60 kPa (6118.3 mmH2O), as given (dp_range)",
                       self.side("FT-301"))
