@@ -6,7 +6,7 @@
 namespace orifice {
 namespace {
 
-constexpr double kMinColumnGap = 4;
+constexpr double kMinColumnGap = 3;
 constexpr double kWarningIndent = 8;
 constexpr double kParagraphGap = 2;
 
@@ -129,7 +129,23 @@ std::optional<double> BlockDrawer::TransmitterTable(cairo_t* cr, const Transmitt
   height += Paragraph(cr, block.range, x, y + height) + kParagraphGap;
   std::vector<const std::vector<std::string>*> rows;
   for (const auto& row : block.rows) rows.push_back(&row.cells);
-  std::optional<double> body = Table(cr, {&block.titles, &block.units}, rows, false, x, y + height);
+  std::optional<double> body = Table(nullptr, {&block.titles, &block.units}, rows, false, x, 0);
+  if (!body && block.spare_column) {
+    // Too narrow for every column: the table without its spare one.
+    auto without = [&](const std::vector<std::string>& cells) {
+      std::vector<std::string> fewer = cells;
+      if (*block.spare_column < fewer.size()) fewer.erase(fewer.begin() + *block.spare_column);
+      return fewer;
+    };
+    const std::vector<std::string> titles = without(block.titles), units = without(block.units);
+    std::vector<std::vector<std::string>> cells;
+    for (const auto& row : block.rows) cells.push_back(without(row.cells));
+    std::vector<const std::vector<std::string>*> fewer;
+    for (const auto& row : cells) fewer.push_back(&row);
+    body = Table(cr, {&titles, &units}, fewer, false, x, y + height);
+  } else if (body && cr != nullptr) {
+    body = Table(cr, {&block.titles, &block.units}, rows, false, x, y + height);
+  }
   if (!body) return std::nullopt;
   return height + *body;
 }

@@ -35,7 +35,8 @@ class BlockDrawer {
                   double y);
   // The table of `table`, or its statement; empty when its columns are wider than the column.
   std::optional<double> Comparison(cairo_t* cr, const ComparisonTable& table, double x, double y);
-  // The heading, the range in words and the table of `block`; empty when too wide.
+  // The heading, the range in words and the table of `block` (without its spare column when
+  // all of them are too wide); empty when too wide even so.
   std::optional<double> TransmitterTable(cairo_t* cr, const TransmitterBlock& block, double x,
                                          double y);
   // The curve of `block` in a box `height` high; returns the height.

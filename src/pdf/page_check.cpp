@@ -129,6 +129,10 @@ bool CheckSheetPage(const PageContent& page, std::string* error) {
         if (!CheckText(title, "transmitter table: a column title", error)) return false;
       }
     }
+    if (block.spare_column && *block.spare_column >= block.titles.size()) {
+      *error = "transmitter table: the spare column is not one of its columns";
+      return false;
+    }
     if (block.rows.empty()) {
       *error = "transmitter table: no rows";
       return false;

@@ -63,6 +63,8 @@ TEST(PageCheckTest, NamesTheFieldAtFault) {
       {[](PageContent& p) { p.transmitter->units.pop_back(); },
        "transmitter table: 7 column titles and 6 units"},
       {[](PageContent& p) { p.transmitter->rows.clear(); }, "transmitter table: no rows"},
+      {[](PageContent& p) { p.transmitter->spare_column = 7; },
+       "transmitter table: the spare column is not one of its columns"},
       {[](PageContent& p) { p.transmitter->dp_ticks[2].label = "1\n2"; },
        "transmitter table: an axis mark is not a number with one line of text"},
       {[](PageContent& p) { p.transmitter->dp_axis = "\xFF"; },

@@ -187,6 +187,17 @@ TEST_F(PageDrawingTest, BlocksThatDoNotFitAreRefusedOrCounted) {
   PageContent many = FullPage(kFlangeTaps);
   many.warnings.assign(80, "diameter ratio BETA = 0.81230, above 0.75 (ISO 5167-1 range)");
   EXPECT_TRUE(drawer.Draw(cr, many, &error)) << error;
+  // Beside the widest sheet (70 columns), a table of long cells goes without its spare
+  // column (mmH2O beside kgf/cm2); without one it cannot be set.
+  PageContent narrow = FullPage(kFlangeTaps);
+  narrow.lines.push_back("      " + std::string(70, 'x'));
+  narrow.transmitter = MakeTransmitterBlock(
+      MakeTransmitterTable(12345678, 0.00312, 0.0032, "m3/h", "kgf/cm2"), 10000, 75, "range");
+  ASSERT_TRUE(narrow.transmitter->spare_column.has_value());
+  EXPECT_TRUE(drawer.Draw(cr, narrow, &error)) << error;
+  narrow.transmitter->spare_column.reset();
+  EXPECT_FALSE(drawer.Draw(cr, narrow, &error));
+  EXPECT_EQ(error, "the transmitter table is wider than the column beside the sheet");
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
 }

@@ -26,12 +26,16 @@ std::string Value(double value, int decimals) {
   return std::isfinite(value) ? Fixed(value, decimals) : "-";
 }
 
-// (iso / calculator - 1) x 100 with its sign and three decimals; empty where it has none.
+// (iso / calculator - 1) x 100 with its sign and four significant digits (three decimals at
+// most), never longer than "-99999": a difference that large says only that the two are not
+// comparable. Empty where it has none.
 std::string Difference(double iso, double calculator) {
   if (!std::isfinite(iso) || !std::isfinite(calculator) || calculator == 0) return "";
   const double percent = (iso / calculator - 1) * 100;
+  if (!(std::fabs(percent) < 99999.5)) return percent < 0 ? "<-99999" : ">+99999";
   std::string text = std::signbit(percent) ? "" : "+";
-  AppendFixed(percent, 3, &text);
+  const double size = std::fabs(percent);
+  AppendFixed(percent, size < 10 ? 3 : size < 100 ? 2 : size < 1000 ? 1 : 0, &text);
   return text;
 }
 
@@ -264,6 +268,7 @@ TransmitterBlock MakeTransmitterBlock(const TransmitterTable& table, double mmH2
   block.titles = {"Q", "Q", "DP", "DP"};
   block.units = {"%", table.flow_unit, "%", table.dp_unit};
   if (beside) {
+    block.spare_column = block.titles.size();
     block.titles.push_back("DP");
     block.units.push_back("mmH2O");
   }

@@ -112,6 +112,9 @@ struct TransmitterBlock {
   std::string range;  // the calibrated range in words
   std::vector<std::string> titles, units;  // the column titles, two lines
   std::vector<Row> rows;
+  // A column the table may go without where its column of the page is too narrow for all
+  // (the mmH2O beside the case's unit, which the range states too); none when empty.
+  std::optional<size_t> spare_column;
   std::string dp_axis, flow_axis;  // the titles of the curve's axes
   double dp_full_scale = 1;  // the top of the differential pressure axis (the range), above 0
   double dp_max = 0;         // the differential pressure at 100 % of the flow, axis unit
@@ -147,8 +150,8 @@ void FitTitleBlock(TitleBlock* block, std::vector<TextCut>* cuts);
 // row the flow in percent and in the flow unit (to four significant digits of the maximum,
 // at most three decimals), the differential pressure in percent of the range (one decimal)
 // and in the unit (to four significant digits of the range), in mmH2O beside it when
-// `mmH2O_factor` (mmH2O in one unit) is not 1, and the output of a square-root and of a
-// linear transmitter (mA, two decimals). The curve's axis runs to
+// `mmH2O_factor` (mmH2O in one unit) is not 1 (the spare column), and the output of a
+// square-root and of a linear transmitter (mA, two decimals). The curve's axis runs to
 // the range, with marks at round steps (1, 2 or 5 times a power of ten, four to eight of
 // them); `normal_percent` (the normal flow in percent of the maximum) is marked on it with
 // the maximum flow when it lies between 0 and 100.

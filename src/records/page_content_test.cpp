@@ -210,6 +210,26 @@ TEST(CasePageContentTest, TheComparisonIsLabelledByStandardAndYear) {
   EXPECT_EQ(CasePageContent(rated, {}).comparison->rows[0][0], "q_max kl/h");
 }
 
+TEST(CasePageContentTest, DifferencesHaveFourDigitsAndABound) {
+  CaseResult result = Sized(kFlangeTaps);
+  ASSERT_TRUE(result.comparison.iso2003.has_value());
+  const double loss = result.comparison.calculator.pressure_loss;
+  const struct {
+    double iso;
+    const char* text;
+  } cases[] = {
+      {loss * 1.0123456, "+1.235"}, {loss * 0.87654, "-12.35"},     {loss * 2.23456, "+123.5"},
+      {loss * 13.3456, "+1235"},    {loss * -111.5, "-11250"},      {loss * 2000, ">+99999"},
+      {-loss * 2000, "<-99999"},    {loss, "+0.000"},
+  };
+  for (const auto& c : cases) {
+    result.comparison.iso2003->pressure_loss = c.iso;
+    const ComparisonTable table = *CasePageContent(result, {}).comparison;
+    EXPECT_EQ(table.rows.back()[0], "PL mmH2O");
+    EXPECT_EQ(table.rows.back()[3], c.text) << c.iso / loss;
+  }
+}
+
 TEST(CasePageContentTest, AnUncertaintyOnlyInsideItsEquationsRange) {
   // A 27.2 mm pipe leaves both ranges (D below 50 mm): neither uncertainty is stated.
   const PageContent small = CasePageContent(Sized(kFlangeTaps, 27.2f), {});
