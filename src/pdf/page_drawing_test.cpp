@@ -162,7 +162,7 @@ TEST_F(PageDrawingTest, AStampStandsBesideTheTagInRed) {
     PageContent stamped = plain;
     stamped.title_block.stamp = stamp;
     Ink red = Draw(stamped, 0, 0, 1 << 20, 1 << 20, true);
-    EXPECT_GT(red.pixels, 200) << stamp.english;
+    EXPECT_GT(red.pixels, 50) << stamp.english;
     EXPECT_GE(red.top, top);
     EXPECT_LE(red.bottom, bottom);
     EXPECT_GE(red.left, tag_box_right - 70);

@@ -150,17 +150,18 @@ TEST(FitTitleBlockTest, ATextLongerThanItsBoxIsCutAndSaidSo) {
 }
 
 TEST(CasePageContentTest, WarningsInWordsAndTheStampOfACaseOutOfRange) {
-  // A 27.2 mm pipe is below the range of the calculator's equation (and of ISO 5167-2).
-  CaseResult result = Sized(kDAndDHalfTaps, 27.2f);
+  // A 300 mm pipe makes BETA 0.2, below the range of corner taps (0.23 to 0.80).
+  CaseResult result = Sized(kCornerTaps, 300);
   result.record.warnings.push_back({"text_cut", "tag", "tag \"FT-1\" is cut"});
   SizeRecord(&result);
   ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_FALSE(result.no_solution) << result.error;
   const PageContent page = CasePageContent(result, {});
   ASSERT_EQ(page.warnings.size(), result.warnings.size());
   for (size_t i = 0; i < result.warnings.size(); ++i) {
     EXPECT_EQ(page.warnings[i], result.warnings[i].message);  // no ids: "W1: ..."
   }
-  EXPECT_EQ(page.warnings[0].find("pipe diameter Dt = "), 0u) << page.warnings[0];
+  EXPECT_EQ(page.warnings[0].find("diameter ratio BETA = 0.2"), 0u) << page.warnings[0];
   EXPECT_NE(std::find(page.warnings.begin(), page.warnings.end(), "tag \"FT-1\" is cut"),
             page.warnings.end());
   ASSERT_TRUE(page.title_block.stamp.has_value());

@@ -52,14 +52,17 @@ CASES = [
     # A plate of 90 mm given: the flow solved, then the differential pressure.
     case("FT-501", "J-5,WATER,3,,,992.2,1000,40,3,0.656,1,6,154.1,49", d20="90"),
     case("FT-502", "J-5,WATER,2,145,100,992.2,1000,40,3,0.656,1,6,154.1,", d20="90"),
-    # Out of range: a pipe too small for vena contracta taps, a flow far too large for its
-    # pipe (BETA above 0.75).
+    # No solution: a pipe too small for vena contracta taps (the bore wider than the pipe).
     case("FT-601", "J-6,SYRUP,4,36,27,1000,1000,20,2,31.9,1,1,50,24.5"),
-    case("FT-602", "J-6,WATER,2,300,200,992.2,1000,40,3,0.656,1,6,102.3,2"),
+    # Out of range: a flow too large for its pipe (BETA above 0.75), a pipe too large for its
+    # flow (BETA below the 0.23 of corner taps).
+    case("FT-602", "J-6,WATER,2,110,80,992.2,1000,40,3,0.656,1,6,102.3,24.5"),
+    case("FT-603", "J-6,WATER,1,50,37.5,992.2,1000,40,3,0.656,1,6,300,24.5"),
     # Plate and pipe of SUS410, whose material lines make the widest sheet (70 columns, so the
     # narrowest column of blocks), a large pipe with a flow of five digits.
     case("FT-801", "J-8,WATER,2,30000,20000,992.2,1000,40,3,0.656,4,4,1200,49"),
-    # An average flow so small that the Reynolds number is cut to 0: no finite coefficient.
+    # No solution: an average flow so small that the Reynolds number is cut to 0, so no
+    # finite coefficient.
     case("FT-701", "J-7,WATER,1,50,0.00001,992.2,1000,40,3,0.656,1,6,102.3,24.5"),
     # The longest texts: every box of the title block full or over.
     case("ＦＩＣ－２０１　流量計　ボイラー給水　第二系統",
@@ -146,8 +149,13 @@ class CasePagesTest(unittest.TestCase):
         return self.blocks[self.index(tag)]
 
     def test_the_run_reports_each_cut_text_with_its_case(self):
-        self.assertEqual(self.result.returncode, 0, self.result.stderr.decode())
+        # The cases of no solution fail the run; they have their pages all the same.
+        self.assertEqual(self.result.returncode, 1, self.result.stderr.decode())
         stderr = self.result.stderr.decode()
+        for tag in ("FT-601", "FT-701"):
+            self.assertIn(f"index.csv:{self.index(tag) + 2}: the results are no solution of the "
+                          "case: ", stderr)
+        self.assertEqual(stderr.count("no solution"), 2, stderr)
         line = len(CASES) + 1
         for field in ("tag", "fluid", "client", "project", "title", "document", "revision",
                       "prepared_by", "checked_by", "approved_by"):
@@ -204,18 +212,32 @@ class CasePagesTest(unittest.TestCase):
         self.assertRegex(dp, r"DP mmH2O\s+[\d.]+\s+[\d.]+\s+[+-][\d.]+")
 
     def test_warnings_in_words_and_the_stamp_out_of_range(self):
-        for tag in ("FT-601", "FT-602"):
+        for tag in ("FT-602", "FT-603"):
             page = self.page(tag)
             self.assertIn("適用範囲外", page, tag)
             self.assertIn("OUT OF RANGE", page, tag)
+            self.assertNotIn("NO SOLUTION", page, tag)
             self.assertNotRegex(page, r"\b(W\d|V\d|iso2003_\w+):", tag)
+        self.assertRegex(self.side("FT-602"),
+                         r"\* diameter ratio BETA = 0\.\d{5}, above 0\.75 \(ISO 5167-1 range\)")
+        self.assertRegex(self.side("FT-603"),
+                         r"\* diameter ratio BETA = 0\.\d{5}, below 0\.23 \(ISO 5167-1 range\)")
+        for tag in ("FT-101", "FT-201", "FT-301", "FT-401", "FT-501"):
+            self.assertNotIn("OUT OF RANGE", self.page(tag), tag)
+            self.assertNotIn("NO SOLUTION", self.page(tag), tag)
+
+    def test_a_case_of_no_solution_is_stamped_so_and_says_why(self):
+        for tag in ("FT-601", "FT-701"):
+            page = self.page(tag)
+            self.assertIn("解なし", page, tag)
+            self.assertIn("NO SOLUTION", page, tag)
+            self.assertNotIn("OUT OF RANGE", page, tag)  # out of range too, but no solution
+            self.assertIn("* the results are no solution of the case: ", self.side(tag))
         self.assertIn("* diameter ratio BETA = 1.01939, above 0.8 (range of the vena contracta "
                       "method) * Reynolds number at the average flow REDav = 5990, below 6000",
                       self.side("FT-601"))
-        self.assertRegex(self.side("FT-602"),
-                         r"\* diameter ratio BETA = 0\.\d{5}, above 0\.75 \(ISO 5167-1 range\)")
-        for tag in ("FT-101", "FT-201", "FT-301", "FT-401", "FT-501"):
-            self.assertNotIn("OUT OF RANGE", self.page(tag), tag)
+        self.assertIn("the bore dt = 50.969738 mm is not between 0 and the pipe diameter",
+                      self.side("FT-601"))
         # No finite coefficient: the words say which values have none.
         self.assertIn("no finite value for", self.side("FT-701"))
 
