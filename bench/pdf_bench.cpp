@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -120,20 +121,23 @@ class NoMessages : public ByteSink {
   void Append(std::string_view) override {}
 };
 
-// A case file of 1000 cases: water through pipes of 50 to 300 mm, every tap type in turn, a
-// fifth of them rated (a bore given, the maximum flow solved).
+// A case file of 1000 cases: water through pipes of 50 to 300 mm at 10 to 49 kPa, every tap
+// type in turn, a fifth of them rated (a bore given, the maximum flow solved); every one a
+// solution.
 std::string CaseFile(int cases) {
   std::string file = "tag,serial,fluid,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,"
                      "pipe_material,plate_material,d_pipe,dp [kPa],d20\n";
   for (int i = 0; i < cases; ++i) {
     const int taps = 1 + i % 4;
     const double d_pipe = 50 + (i * 37) % 251;
-    const double q_max = d_pipe * d_pipe / 100 * (1 + (i % 13) / 10.0);
+    const double dp = 10 + i % 40;  // kPa
+    // A diameter ratio of some 0.5 to 0.7.
+    const double q_max = 0.0045 * d_pipe * d_pipe * std::sqrt(dp / 25) * (0.8 + (i % 13) / 30.0);
     const bool rated = i % 5 == 4;
     file += "FT-" + std::to_string(1000 + i) + ",J-2026-" + std::to_string(i) + ",WATER," +
             std::to_string(taps) + "," + (rated ? "" : std::to_string(q_max)) + "," +
             (rated ? "" : std::to_string(q_max * 0.75)) + ",992.2,1000,40,3,0.656,1,6," +
-            std::to_string(d_pipe) + "," + std::to_string(10 + i % 40) + "," +
+            std::to_string(d_pipe) + "," + std::to_string(dp) + "," +
             (rated ? std::to_string(d_pipe * 0.55) : "") + "\n";
   }
   return file;
