@@ -1,6 +1,7 @@
 #include "report/warning_words.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 #include "fields/number_text.h"
@@ -57,8 +58,10 @@ Terms2003 TermsFor(Limit2003 limit) {
   return {};
 }
 
-// A value to `decimals` (-1: to the significant digits), `extra` digits more.
+// A value to `decimals` (-1: to the significant digits), `extra` digits more; "nan", without
+// a sign, for one that is not a number.
 std::string ValueText(double value, int decimals, int extra) {
+  if (std::isnan(value)) return "nan";
   std::string text;
   if (decimals < 0) {
     AppendSignificantFixed(value, kSignificantDigits + extra, false, &text);
@@ -113,7 +116,7 @@ void AppendWords(std::string_view quantity, double value, std::optional<double> 
   *out += quantity;
   *out += " = ";
   *out += value_text;
-  AppendUnit(unit, out);
+  if (!std::isnan(value)) AppendUnit(unit, out);
   if (below || above) {
     *out += below ? ", below " : ", above ";
     *out += limit_text;

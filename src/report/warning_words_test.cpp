@@ -53,7 +53,9 @@ TEST(WarningWordsTest, NameTheValueAsTheSheetShowsItAndTheLimitItBroke) {
       {{RangeTest::kV2Beta, NAN, 0.1f, 0.8f},
        "diameter ratio BETA = nan, not within 0.1 to 0.8 (range of the vena contracta method)"},
       {{RangeTest::kW2Bore, NAN, 12.5f, std::nullopt},
-       "bore dt = nan mm, not at least 12.5 mm (ISO 5167-1 range)"},
+       "bore dt = nan, not at least 12.5 mm (ISO 5167-1 range)"},
+      {{RangeTest::kW4Beta, -NAN, 0.2f, 0.75f},
+       "diameter ratio BETA = nan, not within 0.2 to 0.75 (ISO 5167-1 range)"},
   };
   for (const auto& c : cases) {
     const std::string words = RangeWords(c.warning);
