@@ -30,12 +30,15 @@ set(ORIFICE_LIBRARY_SOURCES
   src/platform/console_text.cpp
   src/platform/descriptor_files.cpp
   src/platform/descriptor_io.cpp
+  src/platform/device_names.cpp
   src/platform/encoding_bytes.cpp
   src/platform/input_file.cpp
   src/platform/narrow_characters.cpp
   src/platform/output_buffer.cpp
+  src/platform/run_files.cpp
   src/platform/shift_jis_mapping.cpp
   src/platform/standard_text.cpp
+  src/platform/temporary_files.cpp
   src/platform/temporary_name.cpp
   src/platform/utf8_console.cpp
   src/platform/utf8_printer.cpp

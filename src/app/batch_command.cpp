@@ -113,7 +113,7 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
   AddChoice(app, "--encoding", &encoding, kEncodings,
             "the case file's encoding (default auto: a BOM, else UTF-8 when valid, else CP932)");
   app.add_option("-o,--output", options.output,
-                 "the results file (.csv, .json, .jsonl); default: CSV on standard output");
+                 "the results file (.csv, .json, .jsonl); - or none: CSV on standard output");
   AddChoice(app, "--output-format", &output_format, kResultFormats,
             "the results' format (default: from -o's name, else csv)");
   AddChoice(app, "--csv-encoding", &csv_encoding, kCsvEncodings,
@@ -186,14 +186,8 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
 #if ORIFICE_PDF
   std::unique_ptr<BatchPdf> sheets_pdf;
   if (!pdf.empty()) {
-    std::string error;
     const std::string input = options.input == "-" ? "standard input" : options.input;
-    sheets_pdf = BatchPdf::Create(files, pdf, title, PlanDocument(options, files), input, &errors,
-                                  &error);
-    if (!sheets_pdf) {
-      errors.Append("orifice batch: " + error + "\n");
-      return kBatchMisuse;
-    }
+    sheets_pdf = std::make_unique<BatchPdf>(files, pdf, title, options, input, &errors);
   }
   return RunBatch(options, files, errors, sheets_pdf.get());
 #else

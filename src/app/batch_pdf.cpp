@@ -24,6 +24,8 @@ std::string Today() {
 DocumentPlan PlanDocument(const BatchOptions& options, FileSystem& files) {
   DocumentPlan plan;
   if (options.input == "-") return plan;
+  // Read twice only when it gives its bytes again.
+  if (files.Identify(options.input).kind != FileIdentity::Kind::kRegular) return plan;
   std::string why;
   std::unique_ptr<InputFile> input = files.OpenInput(options.input, &why);
   if (!input) return plan;
@@ -49,31 +51,33 @@ DocumentPlan PlanDocument(const BatchOptions& options, FileSystem& files) {
   return plan;
 }
 
-std::unique_ptr<BatchPdf> BatchPdf::Create(FileSystem& files, const std::string& path,
-                                           TitleBlock defaults, const DocumentPlan& plan,
-                                           std::string input, ByteSink* messages,
-                                           std::string* error) {
-  std::unique_ptr<PdfWriter> writer = PdfWriter::Create(files, path, error);
-  if (!writer) {
-    *error = path + ": " + *error;
-    return nullptr;
+BatchPdf::BatchPdf(FileSystem& files, std::string path, TitleBlock defaults,
+                   BatchOptions options, std::string input, ByteSink* messages)
+    : files_(files), path_(std::move(path)), defaults_(std::move(defaults)),
+      options_(std::move(options)), input_(std::move(input)), messages_(messages) {}
+
+bool BatchPdf::Open(std::string* error) {
+  writer_ = PdfWriter::Create(files_, path_, error);
+  if (!writer_) {
+    *error = path_ + ": " + *error;
+    return false;
   }
+  const DocumentPlan plan = PlanDocument(options_, files_);
   // The defaults fitted to their boxes once, and reported once: not again on every page.
   std::vector<TextCut> cuts;
-  FitTitleBlock(&defaults, &cuts);
+  FitTitleBlock(&defaults_, &cuts);
   for (const TextCut& cut : cuts) {
     std::string option = "--" + cut.field;
     for (char& c : option) c = c == '_' ? '-' : c;
-    messages->Append("orifice batch: the PDF's title block cuts " + option + " " +
-                     QuotedForMessage(cut.text) + " (" + std::to_string(cut.columns) +
-                     " columns) to the " + std::to_string(cut.room) + " of its box\n");
+    messages_->Append("orifice batch: the PDF's title block cuts " + option + " " +
+                      QuotedForMessage(cut.text) + " (" + std::to_string(cut.columns) +
+                      " columns) to the " + std::to_string(cut.room) + " of its box\n");
   }
   // One date for the pages that give none: the option's, else the case file's latest.
-  if (defaults.date.empty()) defaults.date = plan.date.empty() ? Today() : plan.date;
-  defaults.pages = plan.pages;
-  defaults.page = 0;
-  return std::unique_ptr<BatchPdf>(new BatchPdf(path, std::move(writer), std::move(defaults),
-                                                std::move(input), messages));
+  if (defaults_.date.empty()) defaults_.date = plan.date.empty() ? Today() : plan.date;
+  defaults_.pages = plan.pages;
+  defaults_.page = 0;
+  return true;
 }
 
 bool BatchPdf::Add(const CaseResult& result, std::string* error) {
@@ -81,7 +85,7 @@ bool BatchPdf::Add(const CaseResult& result, std::string* error) {
   const PageContent page = CasePageContent(result, defaults_);
   if (!writer_->AddPage(page, error)) {
     --defaults_.page;
-    *error = "the PDF page: " + *error;
+    *error = path_ + ": the page of line " + std::to_string(result.line) + ": " + *error;
     return false;
   }
   if (writer_->pages() == 1) first_tag_ = result.record.tag;
@@ -110,6 +114,14 @@ bool BatchPdf::Finish(std::string* error) {
 
 bool BatchPdf::Commit(std::string* error) {
   if (!writer_->Commit(error)) {
+    *error = path_ + ": " + *error;
+    return false;
+  }
+  return true;
+}
+
+bool BatchPdf::Revert(std::string* error) {
+  if (!writer_->Revert(error)) {
     *error = path_ + ": " + *error;
     return false;
   }

@@ -21,38 +21,39 @@ struct DocumentPlan {
 };
 
 // Reads the case file of `options` through (and sizes each record, as the run will) for the
-// plan of its PDF: the pages are the records the run will size. Nothing for standard input,
-// or a file that cannot be opened or read (the run itself reports it).
+// plan of its PDF: the pages are the records the run will size. Nothing for standard input
+// or anything else that is no regular file (a FIFO or a device would not give its bytes
+// again to the run), or a file that cannot be opened or read (the run itself reports it).
 DocumentPlan PlanDocument(const BatchOptions& options, FileSystem& files);
 
 class BatchPdf : public SizedCaseOutput {
  public:
-  // Starts the PDF for `path`, an output of `files` (which must outlive it). `defaults` fills
-  // the boxes a case file does not; its date, when empty, is the plan's, else today's. Every
-  // page says which of plan.pages it is. A text of the title block cut to its box is a
-  // warning on `messages` as "INPUT:LINE: ...", `input` the case file's name. Null with *error
-  // when the font is missing or the file cannot be made ("PATH: why"); nothing is left behind
-  // then.
-  static std::unique_ptr<BatchPdf> Create(FileSystem& files, const std::string& path,
-                                          TitleBlock defaults, const DocumentPlan& plan,
-                                          std::string input, ByteSink* messages,
-                                          std::string* error);
+  // The PDF for `path`, an output of `files` (which must outlive it), of the run of
+  // `options`, made when the run opens it. `defaults` fills the boxes a case file does not;
+  // its date, when empty, is the plan's, else today's. Every page says which of the plan's
+  // pages it is. A text of the title block cut to its box is a warning on `messages` as
+  // "INPUT:LINE: ...", `input` the case file's name.
+  BatchPdf(FileSystem& files, std::string path, TitleBlock defaults, BatchOptions options,
+           std::string input, ByteSink* messages);
 
+  RunFile File() const override { return {"the PDF", path_, true}; }
+  // Plans the document (PlanDocument) and starts it. False with *error ("PATH: why") when
+  // the font is missing or the file cannot be made; nothing is left behind then.
+  bool Open(std::string* error) override;
   bool Add(const CaseResult& result, std::string* error) override;
+  bool ReaderGone() const override { return writer_ && writer_->ReaderGone(); }
   // Fails too when the document did not get the pages its plan said (the case file changed
   // while the run read it), since every page states the count.
   bool Finish(std::string* error) override;
   bool Commit(std::string* error) override;
+  bool Revert(std::string* error) override;
 
  private:
-  BatchPdf(std::string path, std::unique_ptr<PdfWriter> writer, TitleBlock defaults,
-           std::string input, ByteSink* messages)
-      : path_(std::move(path)), writer_(std::move(writer)), defaults_(std::move(defaults)),
-        input_(std::move(input)), messages_(messages) {}
-
+  FileSystem& files_;
   std::string path_;
   std::unique_ptr<PdfWriter> writer_;
   TitleBlock defaults_;  // with the plan's page count, and the number of the next page
+  BatchOptions options_;
   std::string input_;
   ByteSink* messages_;
   std::string first_tag_;  // the TAG of the first page, for the document's title

@@ -43,6 +43,16 @@ std::unique_ptr<orifice::FileSystem> SystemFiles() {
 #endif
 }
 
+// For the file front ends: a closed pipe shows up as a failed write (EPIPE), which ends the
+// run quietly, and a file past the process's size limit as one that fails (EFBIG), which ends
+// it with its message; neither kills the run before it has removed its temporary files.
+void WritesFailInsteadOfSignals() {
+#ifndef _WIN32
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 // Prints a message of the command line; a help that cannot be written is a failure.
 int Print(StandardStream stream, std::string_view text, int status) {
   bool written = orifice::WriteStandardText(stream, text);
@@ -61,10 +71,12 @@ constexpr std::string_view kNoPdf =
 int Run(std::span<const std::string_view> arguments) {
   // The front ends without a dialog are commands of their own.
   if (!arguments.empty() && arguments[0] == "batch") {
+    WritesFailInsteadOfSignals();
     return orifice::RunBatchCommand(arguments.subspan(1), *SystemFiles());
   }
   if (!arguments.empty() && arguments[0] == "pdf") {
 #if ORIFICE_PDF
+    WritesFailInsteadOfSignals();
     return orifice::RunPdfCommand(arguments.subspan(1), *SystemFiles());
 #else
     return Print(StandardStream::kError, kNoPdf, orifice::kMisuseExitStatus);

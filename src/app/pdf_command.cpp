@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "pdf/pdf_writer.h"
 #include "pdf/printer_file.h"
+#include "platform/run_files.h"
 #include "platform/shift_jis_mapping.h"
 #include "platform/utf8_transcode.h"
 
@@ -22,32 +23,63 @@ constexpr std::string_view kFooter =
     "One A4 page a sheet, set in IPA Gothic with every column as printed, under an\n"
     "empty title block. The page ejects of the file divide it into pages; every part\n"
     "that prints anything is a page (an earlier printout stands on the first). The\n"
-    "PDF replaces FILE only once it is complete. See docs/pdf-sheets.md.";
+    "PDF replaces FILE only once it is complete (- writes it to standard output, and\n"
+    "a device or a FIFO is written as it goes). See docs/pdf-sheets.md.";
 
-int Fail(const std::string& name, const std::string& message) {
+int Fail(const std::string& name, const std::string& message, int status = 1) {
   std::string line = "orifice pdf: " + (name.empty() ? "" : name + ": ") + message + "\n";
   fputs(line.c_str(), stderr);
-  return 1;
+  return status;
 }
 
-// The whole of `path`; false with *error (the reason) when it cannot be read.
-bool ReadWholeFile(FileSystem& files, const std::string& path, std::string* bytes,
-                   std::string* error) {
-  std::unique_ptr<InputFile> file = files.OpenInput(path, error);
-  return file != nullptr && ReadToEnd(*file, bytes, error);
+// The document's title: the TAG numbers of its sheets, in order.
+void AddToTitle(const std::vector<std::string>& page, std::string* title) {
+  std::string tag = SheetTagNumber(page);
+  if (tag.empty()) return;
+  if (!title->empty()) *title += ", ";
+  *title += ShiftJisToUtf8(tag, ShiftJisDecoder::Columns::kPlain);
 }
 
-// The document's title: the TAG numbers of its sheets, or the printer file's name when no
-// page shows one.
-std::string DocumentTitle(const PrinterFile& file, const std::string& input) {
-  std::string title;
-  for (const std::vector<std::string>& page : file.pages) {
-    std::string tag = SheetTagNumber(page);
-    if (tag.empty()) continue;
-    if (!title.empty()) title += ", ";
-    title += ShiftJisToUtf8(tag, ShiftJisDecoder::Columns::kPlain);
+// The printer file `input` read piece by piece into the pages of `writer`, each page drawn
+// as soon as it is printed. The exit status: 0, or 1 after its message (none when the PDF
+// goes to standard output and its reader went away).
+int WritePages(InputFile& input, const std::string& input_name, PrinterEncoding encoding,
+               PdfWriter& writer, const std::string& output_name) {
+  PrinterFileReader reader(encoding);
+  std::string title, error;
+  std::vector<std::string> page;
+  std::vector<char> piece(64 * 1024);
+  int pages = 0;
+  for (bool more = true; more;) {
+    size_t got = 0;
+    switch (input.Read(piece, &got, &error)) {
+      case ReadStatus::kBytes:
+        if (!reader.Add(std::string_view(piece.data(), got), &error)) return Fail(input_name, error);
+        break;
+      case ReadStatus::kEnd:
+        if (!reader.End(&error)) return Fail(input_name, error);
+        more = false;
+        break;
+      case ReadStatus::kError:
+        return Fail(input_name, error);
+    }
+    while (reader.TakePage(&page)) {
+      ++pages;
+      AddToTitle(page, &title);
+      PageContent content;
+      content.lines = std::move(page);
+      if (!writer.AddPage(content, &error)) {
+        if (writer.ReaderGone()) return 1;
+        return Fail(output_name, "page " + std::to_string(pages) + ": " + error);
+      }
+    }
   }
-  return title.empty() ? input : title;
+  // The printer file's name when no page shows a TAG number.
+  writer.SetTitle(title.empty() ? input_name : title);
+  if (!writer.Finish(&error) || !writer.Commit(&error)) {
+    return writer.ReaderGone() ? 1 : Fail(output_name, error);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -88,28 +120,23 @@ int RunPdfCommand(std::span<const std::string_view> arguments, FileSystem& files
   if (!ShiftJisMappingAvailable()) {
     return Fail("", "the C library cannot convert between CP932 and UTF-8");
   }
-  std::string bytes, error;
-  if (!ReadWholeFile(files, input, &bytes, &error)) return Fail(input, error);
-  PrinterFile file;
   PrinterEncoding wanted = encoding == "sjis"    ? PrinterEncoding::kShiftJis
                            : encoding == "utf-8" ? PrinterEncoding::kUtf8
                                                  : PrinterEncoding::kDetect;
-  if (!ReadPrinterFile(bytes, wanted, &file, &error)) return Fail(input, error);
-  if (files.SameFile(input, output)) return Fail(output, "is the printer file itself");
-
+  // Before anything is read: the PDF may not be the printer file, nor a folder.
+  const RunFile run_files[] = {{"the printer file", input, false}, {"the PDF", output, true}};
+  if (std::string problem = CheckRunFiles(files, run_files); !problem.empty()) {
+    return Fail("", problem, kMisuseExitStatus);
+  }
+  std::string error;
+  std::unique_ptr<InputFile> file =
+      input == "-" ? files.StandardInput() : files.OpenInput(input, &error);
+  if (file == nullptr) return Fail(input, error);
   if (!CheckSheetFontInstalled(&error)) return Fail("", error);
   std::unique_ptr<PdfWriter> writer = PdfWriter::Create(files, output, &error);
   if (writer == nullptr) return Fail(output, error);
-  writer->SetTitle(DocumentTitle(file, input));
-  for (size_t i = 0; i < file.pages.size(); ++i) {
-    PageContent page;
-    page.lines = std::move(file.pages[i]);
-    if (!writer->AddPage(page, &error)) {
-      return Fail(output, "page " + std::to_string(i + 1) + ": " + error);
-    }
-  }
-  if (!writer->Finish(&error) || !writer->Commit(&error)) return Fail(output, error);
-  return 0;
+  return WritePages(*file, input == "-" ? "standard input" : input, wanted, *writer,
+                    output == "-" ? "standard output" : output);
 }
 
 }  // namespace orifice

@@ -1,6 +1,8 @@
 #include "batch/batch_run.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "records/size_record.h"
 #include "console/record_device.h"
@@ -29,6 +31,7 @@ class SheetsFile {
     utf8_.Finish();
     return *file_;
   }
+  OutputFile& file() { return *file_; }
 
  private:
   std::unique_ptr<OutputFile> file_;
@@ -36,13 +39,75 @@ class SheetsFile {
   RecordDevice device_;
 };
 
-// Writes out `file` and puts it in place; a failure is reported, and the run fails.
-bool Complete(OutputFile& file, ByteSink& errors) {
-  std::string error;
-  if (file.Finish(&error) && file.Commit(&error)) return true;
-  Report(errors, "orifice batch: " + file.name() + ": " + error);
-  return false;
-}
+// The outputs of a run, completed together: each is one of the run's files or its extra.
+class Outputs {
+ public:
+  Outputs(OutputFile* results, SheetsFile* sheets, SizedCaseOutput* extra, ByteSink& errors)
+      : results_(results), sheets_(sheets), extra_(extra), errors_(errors) {}
+
+  // True when a write of an output has failed (reported, unless the reader of standard
+  // output went away): the run ends.
+  bool WriteFailed() {
+    for (OutputFile* file : {results_, sheets_ ? &sheets_->file() : nullptr}) {
+      if (file == nullptr || file->WriteError().empty()) continue;
+      if (!file->ReaderGone()) Report(errors_, "orifice batch: " + file->name() + ": " + file->WriteError());
+      return true;
+    }
+    return false;
+  }
+
+  // Every output written out in full and on its disk, then every one put in place; when one
+  // cannot be, those put in place before it are put back. False when any step failed
+  // (reported).
+  bool Complete() {
+    std::string error;
+    if (!results_->Finish(&error)) return Fail(*results_, error);
+    if (sheets_ && !sheets_->End().Finish(&error)) return Fail(sheets_->file(), error);
+    if (extra_ && !extra_->Finish(&error)) return Fail(error, extra_->ReaderGone());
+    // The commits in the same order; one that fails puts back those before it, last first.
+    struct Step {
+      std::string name;  // empty for the extra output, whose messages name it
+      std::function<bool(std::string*)> commit, revert;
+    };
+    std::vector<Step> steps;
+    for (OutputFile* file : {results_, sheets_ ? &sheets_->file() : nullptr}) {
+      if (file == nullptr) continue;
+      steps.push_back({file->name(), [file](std::string* e) { return file->Commit(e); },
+                       [file](std::string* e) { return file->Revert(e); }});
+    }
+    if (extra_) {
+      steps.push_back({"", [this](std::string* e) { return extra_->Commit(e); },
+                       [this](std::string* e) { return extra_->Revert(e); }});
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+      if (steps[i].commit(&error)) continue;
+      Fail(steps[i].name.empty() ? error : steps[i].name + ": " + error, false);
+      for (size_t k = i; k-- > 0;) {
+        if (!steps[k].revert(&error)) {
+          Fail((steps[k].name.empty() ? error : steps[k].name + ": " + error) +
+                   "; the new file stays in its place",
+               false);
+        }
+      }
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  bool Fail(OutputFile& file, const std::string& error) {
+    return Fail(file.name() + ": " + error, file.ReaderGone());
+  }
+  bool Fail(const std::string& message, bool quietly) {
+    if (!quietly) Report(errors_, "orifice batch: " + message);
+    return false;
+  }
+
+  OutputFile* results_;
+  SheetsFile* sheets_;
+  SizedCaseOutput* extra_;
+  ByteSink& errors_;
+};
 
 }  // namespace
 
@@ -50,6 +115,16 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
              SizedCaseOutput* extra) {
   const bool from_standard_input = options.input == "-";
   const std::string input_name = from_standard_input ? "standard input" : options.input;
+
+  // The files of the run, looked at before any of them is read or written.
+  std::vector<RunFile> run_files = {{"the case file", options.input, false},
+                                    {"the results file", options.output, true}};
+  if (!options.sheets.empty()) run_files.push_back({"the sheets file", options.sheets, true});
+  if (extra) run_files.push_back(extra->File());
+  if (std::string problem = CheckRunFiles(files, run_files); !problem.empty()) {
+    Report(errors, "orifice batch: " + problem);
+    return kBatchMisuse;
+  }
 
   std::string error;
   std::unique_ptr<InputFile> input =
@@ -93,16 +168,22 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
     }
     sheets = std::make_unique<SheetsFile>(std::move(sheets_file), options.sheets_encoding);
   }
+  if (extra && !extra->Open(&error)) {
+    Report(errors, "orifice batch: " + error);
+    return kBatchMisuse;
+  }
+  Outputs outputs(results.get(), sheets.get(), extra, errors);
 
   std::unique_ptr<ResultWriter> writer = NewResultWriter(format, options.csv_encoding, results.get());
   writer->Begin();
   bool failed = false;
-  bool written = true;
   // One result for every record, read into and sized in place: its strings and lists keep
   // their storage from one record to the next.
   CaseResult result;
   CaseError record_error;
   while (true) {
+    // A write that failed ends the run: nothing of it will be put in place.
+    if (outputs.WriteFailed()) return kBatchSomeFailed;
     CaseReader::Status status = reader->Next(&result.record, &record_error);
     if (status == CaseReader::Status::kEnd) break;
     if (status == CaseReader::Status::kError) {
@@ -126,23 +207,14 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
       // which says so.
       if (sheets) sheets->Write(result.sized);
       if (extra && !extra->Add(result, &error)) {
-        Report(errors, input_name + ":" + std::to_string(result.line) + ": " + error);
-        extra = nullptr;
-        written = false;
+        if (!extra->ReaderGone()) Report(errors, "orifice batch: " + error);
+        return kBatchSomeFailed;
       }
     }
   }
   writer->End();
-
-  // Every case is in every output before any is put in place; an output that cannot be
-  // written out in full is a failed run, and its name keeps what it held before.
-  if (!Complete(*results, errors)) written = false;
-  if (sheets && !Complete(sheets->End(), errors)) written = false;
-  if (extra && !(extra->Finish(&error) && extra->Commit(&error))) {
-    Report(errors, "orifice batch: " + error);
-    written = false;
-  }
-  return failed || !written ? kBatchSomeFailed : kBatchAllSized;
+  if (outputs.WriteFailed() || !outputs.Complete()) return kBatchSomeFailed;
+  return failed ? kBatchSomeFailed : kBatchAllSized;
 }
 
 }  // namespace orifice

@@ -9,6 +9,7 @@
 #include "batch/result_writer.h"
 #include "platform/byte_sink.h"
 #include "platform/file_system.h"
+#include "platform/run_files.h"
 
 namespace orifice {
 
@@ -18,15 +19,17 @@ struct BatchOptions {
   std::string input = "-";               // a path, or "-" for standard input
   std::optional<CaseFormat> input_format;  // none: from the file name, else CSV
   TextEncoding input_encoding = TextEncoding::kDetect;
-  std::string output;                    // results file; empty: standard output
+  std::string output;                    // results file; empty or "-": standard output
   std::optional<ResultFormat> output_format;  // none: from the file name, else CSV
   CsvEncoding csv_encoding = CsvEncoding::kUtf8WithBom;
   std::string sheets;                    // calculation sheets file; empty: none
   SheetEncoding sheets_encoding = SheetEncoding::kShiftJis;
 };
 
-// Exit statuses: every case sized (warnings allowed); a record failed; the run could not
-// start (an input that cannot be opened or used, an output that cannot be created).
+// Exit statuses: every case sized (warnings allowed); a record failed, or an output could
+// not be written; the run could not start (an input that cannot be opened or used, an
+// output that cannot be created, two files of the run that are one, an output that is a
+// folder).
 inline constexpr int kBatchAllSized = 0;
 inline constexpr int kBatchSomeFailed = 1;
 inline constexpr int kBatchMisuse = 2;
@@ -36,22 +39,36 @@ inline constexpr int kBatchMisuse = 2;
 class SizedCaseOutput {
  public:
   virtual ~SizedCaseOutput() = default;
-  // Takes one sized (ok) result. False with *error when it cannot: the run goes on without
-  // this output and fails in the end.
+  // The file it writes, checked with the run's other files before anything is read.
+  virtual RunFile File() const = 0;
+  // Opens the output, once the run's files are checked and its other outputs created, before
+  // any case is sized. False with *error ("NAME: why"): the run cannot start.
+  virtual bool Open(std::string* error) = 0;
+  // Takes one sized (ok) result. False with *error ("NAME: why") when it cannot: the run
+  // ends there, and no output of it is put in place.
   virtual bool Add(const CaseResult& result, std::string* error) = 0;
+  // True when its output is standard output and the reader went away (OutputFile).
+  virtual bool ReaderGone() const { return false; }
   // After the last case: completes the output and writes it out in full (OutputFile::Finish).
   // False with *error ("NAME: why") when it cannot; the run then fails.
   virtual bool Finish(std::string* error) = 0;
-  // After a Finish that succeeded: puts the output in place (OutputFile::Commit). False with
-  // *error ("NAME: why") when it cannot; the run then fails.
+  // After a Finish that succeeded: puts the output in place (OutputFile::Commit), and puts
+  // the earlier file back (OutputFile::Revert). False with *error ("NAME: why").
   virtual bool Commit(std::string* error) = 0;
+  virtual bool Revert(std::string* error) = 0;
 };
 
 // Runs the batch on the files of `files`: the case file (standard input for "-"), the results
-// (standard output unless options.output names a file), the sheets. Record errors and
-// problems go to `errors` as "FILE:LINE: message" lines; nothing is computed when the input
-// or an output cannot be used (kBatchMisuse). Every output file is written beside its name and
-// renamed when complete. `extra`, when given, gets every sized case too (it is already open).
+// (standard output unless options.output names a file; "-" is standard output too), the
+// sheets. Record errors and problems go to `errors` as "FILE:LINE: message" lines.
+//
+// Nothing is read or created when two files of the run are one or an output is a folder,
+// and nothing is computed when the input or an output cannot be used (kBatchMisuse). Every
+// output is written by the rules of platform/file_system.h, all or nothing: every output is
+// complete and on its disk before the first is put in place, and a failure of any (a write,
+// a sync, a rename) leaves every name as it was. A write that fails ends the run at once
+// ("orifice batch: NAME: why", kBatchSomeFailed); standard output whose reader went away ends
+// it quietly (kBatchSomeFailed). `extra`, when given, gets every sized case too.
 int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
              SizedCaseOutput* extra = nullptr);
 

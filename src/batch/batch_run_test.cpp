@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,14 +124,16 @@ TEST_F(BatchRunTest, ASyncACloseOrARenameThatFailsLeavesTheEarlierFile) {
       {{.close_fails = true}, "Input/output error"},
       {{.rename_fails = true}, "Permission denied"},
   };
+  // All or nothing: whichever output fails, neither takes its name (a rename that fails
+  // after the results took theirs puts the earlier results back).
   for (const std::string output : {"results.csv", "sheets.prn"}) {
     for (const Case& c : cases) {
       SetUp();
       files_.faults[output] = c.faults;
       EXPECT_EQ(Run(), kBatchSomeFailed);
       EXPECT_EQ(errors_.bytes, "orifice batch: " + output + ": " + c.reason + "\n");
-      EXPECT_EQ(files_.Contents("results.csv").starts_with("EARLIER"), output == "results.csv");
-      EXPECT_EQ(files_.Contents("sheets.prn").starts_with("EARLIER"), output == "sheets.prn");
+      EXPECT_EQ(files_.Contents("results.csv"), "EARLIER RESULTS") << output;
+      EXPECT_EQ(files_.Contents("sheets.prn"), "EARLIER SHEETS") << output;
       EXPECT_EQ(files_.Paths(), Before());
       files_.faults.clear();
     }
@@ -193,6 +196,204 @@ TEST_F(BatchRunTest, ACaseFileThatCannotBeRead) {
   EXPECT_NE(results.find("\r\n" + std::to_string(line - 1) + ",ok,"), std::string::npos);
   EXPECT_EQ(results.find("\r\n" + std::to_string(line + 1) + ","), std::string::npos);
   EXPECT_EQ(files_.Paths(), Before());
+}
+
+// Two files of the run that are one are refused before anything is read or made: the case
+// file named again as an output (or through a link), one name for two outputs.
+TEST_F(BatchRunTest, TwoFilesOfTheRunThatAreOneAreRefused) {
+  files_.links["link.csv"] = "index.csv";
+  files_.links["alias.prn"] = "sheets.prn";
+  files_.faults["index.csv"].read_fails_at = 0;  // so a run that read it would say so
+  const struct {
+    std::string output, sheets, message;
+  } cases[] = {
+      {"index.csv", "sheets.prn", "index.csv: is also the case file"},
+      {"results.csv", "index.csv", "index.csv: is also the case file"},
+      {"link.csv", "sheets.prn", "link.csv: is also the case file (index.csv)"},
+      {"./index.csv", "", "./index.csv: is also the case file (index.csv)"},
+      {"results.csv", "results.csv", "results.csv: is also the results file"},
+      {"alias.prn", "sheets.prn", "sheets.prn: is also the results file (alias.prn)"},
+      {"new.csv", "./new.csv", "./new.csv: is also the results file (new.csv)"},
+  };
+  for (const auto& c : cases) {
+    options_.output = c.output;
+    options_.sheets = c.sheets;
+    EXPECT_EQ(Run(), kBatchMisuse) << c.message;
+    EXPECT_EQ(errors_.bytes, "orifice batch: " + c.message + "\n");
+    EXPECT_EQ(files_.Contents("index.csv"), kCaseFile);
+    EXPECT_EQ(files_.Contents("results.csv"), "EARLIER RESULTS");
+    EXPECT_EQ(files_.Contents("sheets.prn"), "EARLIER SHEETS");
+    EXPECT_EQ(files_.Paths(), Before());
+  }
+  // Standard output twice: the results (no -o) and the sheets as "-".
+  options_.output.clear();
+  options_.sheets = "-";
+  EXPECT_EQ(Run(), kBatchMisuse);
+  EXPECT_EQ(errors_.bytes, "orifice batch: standard output: is also the results file\n");
+  EXPECT_EQ(files_.standard_output, "");
+}
+
+TEST_F(BatchRunTest, AnOutputThatIsAFolderIsRefusedBeforeAnythingIsRead) {
+  files_.folders.insert("out");
+  files_.faults["index.csv"].read_fails_at = 0;
+  for (const std::string folder : {"out", "out/", "./out"}) {
+    options_.sheets = folder;
+    EXPECT_EQ(Run(), kBatchMisuse);
+    EXPECT_EQ(errors_.bytes, "orifice batch: " + folder + ": is a folder, not a file name\n");
+    EXPECT_EQ(files_.Paths(), Before());
+  }
+}
+
+// A device or a FIFO is written in place, as it goes: never replaced by a file, no temporary
+// file beside it. A character device (a terminal, a null device) may take two outputs.
+TEST_F(BatchRunTest, DevicesAndFifosAreWrittenInPlace) {
+  ASSERT_EQ(Run(), kBatchAllSized) << errors_.bytes;
+  const std::string results = files_.Contents("results.csv");
+  const std::string sheets = files_.Contents("sheets.prn");
+  files_.devices["dev/null"];
+  files_.fifos["pipe"];
+  options_.output = "dev/null";
+  options_.sheets = "pipe";
+  ASSERT_EQ(Run(), kBatchAllSized) << errors_.bytes;
+  EXPECT_EQ(files_.devices["dev/null"], results);
+  EXPECT_EQ(files_.fifos["pipe"], sheets);
+  options_.sheets = "dev/null";
+  files_.devices["dev/null"].clear();
+  ASSERT_EQ(Run(), kBatchAllSized) << errors_.bytes;
+  EXPECT_EQ(files_.devices["dev/null"].size(), results.size() + sheets.size());
+  EXPECT_EQ(files_.Paths(), Before());
+  // A FIFO twice is one reader getting both: refused.
+  options_.output = "pipe";
+  options_.sheets = "pipe";
+  EXPECT_EQ(Run(), kBatchMisuse);
+  EXPECT_EQ(errors_.bytes, "orifice batch: pipe: is also the results file\n");
+}
+
+// A write to a device that fails part way ends the run: what went out is out, and the files
+// of the run keep their earlier bytes.
+TEST_F(BatchRunTest, ADeviceThatFailsPartWay) {
+  files_.devices["lp0"];
+  options_.sheets = "lp0";
+  for (size_t at : {size_t{0}, size_t{1}, size_t{3000}}) {
+    files_.devices["lp0"].clear();
+    files_.faults["lp0"].write_fails_at = at;
+    EXPECT_EQ(Run(), kBatchSomeFailed);
+    EXPECT_EQ(errors_.bytes, "orifice batch: lp0: No space left on device\n");
+    EXPECT_EQ(files_.devices["lp0"].size(), at);
+    EXPECT_EQ(files_.Contents("results.csv"), "EARLIER RESULTS");
+    EXPECT_EQ(files_.Paths(), Before());
+  }
+}
+
+TEST_F(BatchRunTest, ALinkIsFollowedAndStays) {
+  files_.links["latest.csv"] = "runs/results.csv";
+  files_.files["runs/results.csv"] = "EARLIER";
+  options_.output = "latest.csv";
+  ASSERT_EQ(Run(), kBatchAllSized) << errors_.bytes;
+  EXPECT_TRUE(files_.Contents("runs/results.csv").starts_with("\xEF\xBB\xBFline,status,"));
+  EXPECT_EQ(files_.links["latest.csv"], "runs/results.csv");
+  EXPECT_FALSE(files_.files.contains("latest.csv"));
+}
+
+// Another output of the run (the PDF of the program, say): the case tags, one a line, to a
+// file of the same file system.
+class TagsOutput : public SizedCaseOutput {
+ public:
+  TagsOutput(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
+  RunFile File() const override { return {"the tags file", path_, true}; }
+  bool Open(std::string* error) override {
+    file_ = files_.CreateOutput(path_, error);
+    if (!file_) *error = path_ + ": " + *error;
+    return file_ != nullptr;
+  }
+  bool Add(const CaseResult& result, std::string* error) override {
+    ++added;
+    file_->Append(result.record.tag + "\n");
+    return Check(file_->WriteError(), error);
+  }
+  bool ReaderGone() const override { return file_->ReaderGone(); }
+  bool Finish(std::string* error) override { return file_->Finish(error) || Check(*error, error); }
+  bool Commit(std::string* error) override { return file_->Commit(error) || Check(*error, error); }
+  bool Revert(std::string* error) override { return file_->Revert(error) || Check(*error, error); }
+  int added = 0;
+
+ private:
+  bool Check(const std::string& why, std::string* error) {
+    if (why.empty()) return true;
+    *error = path_ + ": " + why;
+    return false;
+  }
+  FileSystem& files_;
+  std::string path_;
+  std::unique_ptr<OutputFile> file_;
+};
+
+// All or nothing across three outputs: a write at any byte of any of them, a sync, a close
+// or a rename that fails leaves every file of the run as it was, and nothing else.
+TEST_F(BatchRunTest, AllOrNothingAcrossTheOutputsOfARun) {
+  files_.files["tags.txt"] = "EARLIER TAGS";
+  auto run = [&] {
+    errors_.bytes.clear();
+    TagsOutput tags(files_, "tags.txt");
+    return RunBatch(options_, files_, errors_, &tags);
+  };
+  ASSERT_EQ(run(), kBatchAllSized) << errors_.bytes;
+  EXPECT_EQ(files_.Contents("tags.txt"), "FT-101\nFT-102\n");
+  const std::vector<std::string> paths = {"index.csv", "results.csv", "sheets.prn", "tags.txt"};
+  const std::map<std::string, std::string> earlier = {
+      {"results.csv", "EARLIER RESULTS"}, {"sheets.prn", "EARLIER SHEETS"}, {"tags.txt", "EARLIER TAGS"}};
+  std::map<std::string, size_t> sizes;
+  for (const auto& [name, bytes] : earlier) sizes[name] = files_.Contents(name).size();
+  std::vector<std::pair<std::string, FakeFileSystem::Faults>> faults;
+  for (const auto& [name, size] : sizes) {
+    for (size_t at = 0; at < size; ++at) faults.push_back({name, {.write_fails_at = at}});
+    faults.push_back({name, {.sync_fails = true}});
+    faults.push_back({name, {.close_fails = true}});
+    faults.push_back({name, {.rename_fails = true}});
+  }
+  for (const auto& [name, fault] : faults) {
+    for (const auto& [file, bytes] : earlier) files_.files[file] = bytes;
+    files_.faults.clear();
+    files_.faults[name] = fault;
+    const std::string where = name + (fault.write_fails_at ? " at " + std::to_string(*fault.write_fails_at) : "");
+    ASSERT_EQ(run(), kBatchSomeFailed) << where;
+    ASSERT_TRUE(errors_.bytes.starts_with("orifice batch: " + name + ": ")) << where << ": " << errors_.bytes;
+    ASSERT_EQ(std::count(errors_.bytes.begin(), errors_.bytes.end(), '\n'), 1) << errors_.bytes;
+    for (const auto& [file, bytes] : earlier) ASSERT_EQ(files_.Contents(file), bytes) << where;
+    ASSERT_EQ(files_.Paths(), paths) << where;
+  }
+}
+
+// Standard output whose reader goes away (a closed pipe) ends the run at once and quietly:
+// no message, status 1, the files of the run as they were.
+TEST_F(BatchRunTest, AReaderThatGoesAwayEndsTheRunQuietly) {
+  std::string long_file = kCaseFile;
+  while (long_file.size() < 500000) long_file += kCaseFile.substr(kCaseFile.find('\n') + 1);
+  files_.files["index.csv"] = long_file;
+  const size_t records = std::count(long_file.begin(), long_file.end(), '\n') - 1;
+  options_.output.clear();
+  files_.faults[FakeFileSystem::kStandardOutput] = {.write_fails_at = 100, .reader_gone = true};
+  files_.files["tags.txt"] = "EARLIER TAGS";
+  {
+    TagsOutput tags(files_, "tags.txt");
+    EXPECT_EQ(RunBatch(options_, files_, errors_, &tags), kBatchSomeFailed);
+    // It ended with the first block of results that could not go out, not at the end.
+    EXPECT_LT(tags.added, 1000) << "of " << records;
+  }
+  EXPECT_EQ(errors_.bytes, "");
+  EXPECT_EQ(files_.standard_output.size(), 100u);
+  EXPECT_EQ(files_.Contents("sheets.prn"), "EARLIER SHEETS");
+  EXPECT_EQ(files_.Contents("tags.txt"), "EARLIER TAGS");
+  EXPECT_EQ(files_.Paths(), (std::vector<std::string>{"index.csv", "results.csv", "sheets.prn", "tags.txt"}));
+  // A disk that fills up ends the run at once too, with its message.
+  files_.faults.clear();
+  options_.output = "results.csv";
+  files_.faults["results.csv"].write_fails_at = 100;
+  TagsOutput again(files_, "tags.txt");
+  errors_.bytes.clear();
+  EXPECT_EQ(RunBatch(options_, files_, errors_, &again), kBatchSomeFailed);
+  EXPECT_EQ(errors_.bytes, "orifice batch: results.csv: No space left on device\n");
+  EXPECT_LT(again.added, 1000);
 }
 
 }  // namespace

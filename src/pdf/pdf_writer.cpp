@@ -6,6 +6,7 @@
 
 #include "pdf/page_check.h"
 #include "pdf/page_drawing.h"
+#include "platform/encoding_bytes.h"
 
 namespace orifice {
 
@@ -105,7 +106,22 @@ std::unique_ptr<PdfWriter> PdfWriter::Create(FileSystem& files, const std::strin
   return std::unique_ptr<PdfWriter>(new PdfWriter(std::move(state)));
 }
 
-void PdfWriter::SetTitle(std::string_view title) { state_->title = title; }
+void PdfWriter::SetTitle(std::string_view title) {
+  // cairo refuses a title that is not UTF-8, and the whole document with it.
+  std::string& valid = state_->title;
+  valid.clear();
+  while (!title.empty()) {
+    size_t skip = 1;
+    size_t length = Utf8SequenceLength(title, &skip);
+    if (length > 0) {
+      valid.append(title.substr(0, length));
+      title.remove_prefix(length);
+    } else {
+      valid.append("\xEF\xBF\xBD");  // U+FFFD, the replacement character
+      title.remove_prefix(skip);
+    }
+  }
+}
 
 int PdfWriter::pages() const { return state_->pages; }
 
@@ -174,6 +190,22 @@ bool PdfWriter::Finish(std::string* error) {
   s.complete = true;
   return true;
 }
+
+bool PdfWriter::Revert(std::string* error) {
+  State& s = *state_;
+  if (!s.committed) {
+    *error = "the document is not in place";
+    return false;
+  }
+  std::string why;
+  if (!s.file->Revert(&why)) {
+    *error = "cannot put the earlier file back: " + why;
+    return false;
+  }
+  return true;
+}
+
+bool PdfWriter::ReaderGone() const { return state_->file->ReaderGone(); }
 
 bool PdfWriter::Commit(std::string* error) {
   State& s = *state_;

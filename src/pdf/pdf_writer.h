@@ -48,7 +48,8 @@ class PdfWriter {
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;
 
-  // Sets the document's title (UTF-8; DocumentTitle, say). May be called at any time before
+  // Sets the document's title (UTF-8; DocumentTitle, say; a byte sequence that is not UTF-8,
+  // as in a file's name, becomes U+FFFD). May be called at any time before
   // Finish; the last one counts.
   void SetTitle(std::string_view title);
 
@@ -69,6 +70,14 @@ class PdfWriter {
   // After a Finish that succeeded: renames the file to the path. False with *error ("cannot
   // put the file in place: why") when it cannot; the path is then as it was. Once.
   bool Commit(std::string* error);
+
+  // After a Commit that succeeded: puts back what the path held before (OutputFile::Revert).
+  // False with *error ("cannot put the earlier file back: why").
+  bool Revert(std::string* error);
+
+  // True when the document goes to standard output and its reader went away
+  // (OutputFile::ReaderGone).
+  bool ReaderGone() const;
 
   // The pages added so far.
   int pages() const;

@@ -66,12 +66,20 @@ class DescriptorInput : public InputFile {
 
 class StreamOutput : public OutputFile {
  public:
-  StreamOutput(int fd, std::string name) : buffer_(fd), name_(std::move(name)) {}
+  StreamOutput(int fd, std::string name, bool owns_fd)
+      : fd_(fd), buffer_(fd), name_(std::move(name)), owns_fd_(owns_fd) {}
+  ~StreamOutput() override {
+    if (owns_fd_ && fd_ >= 0) CloseDescriptor(fd_);
+  }
 
   void Append(std::string_view bytes) override { buffer_.Append(bytes); }
 
   std::string WriteError() const override {
     return buffer_.error_number() == 0 ? "" : strerror(buffer_.error_number());
+  }
+
+  bool ReaderGone() const override {
+    return fd_ == 1 && !owns_fd_ && buffer_.error_number() == EPIPE;
   }
 
   bool Finish(std::string* error) override {
@@ -80,8 +88,13 @@ class StreamOutput : public OutputFile {
       return false;
     }
     finished_ = true;
-    if (!buffer_.Flush()) {
-      *error = WriteError();
+    int failure = buffer_.Flush() ? 0 : buffer_.error_number();
+    if (owns_fd_) {
+      if (CloseDescriptor(fd_) != 0 && failure == 0) failure = errno;
+      fd_ = -1;
+    }
+    if (failure != 0) {
+      *error = strerror(failure);
       return false;
     }
     complete_ = true;
@@ -94,11 +107,16 @@ class StreamOutput : public OutputFile {
     return false;
   }
 
+  // What was written in place cannot be taken back.
+  bool Revert(std::string*) override { return true; }
+
   const std::string& name() const override { return name_; }
 
  private:
+  int fd_;  // -1 once closed
   OutputBuffer buffer_;
   std::string name_;
+  bool owns_fd_;
   bool finished_ = false;
   bool complete_ = false;  // finished, every byte written
 };
@@ -109,8 +127,8 @@ std::unique_ptr<InputFile> NewDescriptorInput(int fd, bool owns_fd) {
   return std::make_unique<DescriptorInput>(fd, owns_fd);
 }
 
-std::unique_ptr<OutputFile> NewStreamOutput(int fd, std::string name) {
-  return std::make_unique<StreamOutput>(fd, std::move(name));
+std::unique_ptr<OutputFile> NewStreamOutput(int fd, std::string name, bool owns_fd) {
+  return std::make_unique<StreamOutput>(fd, std::move(name), owns_fd);
 }
 
 }  // namespace orifice

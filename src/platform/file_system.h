@@ -2,7 +2,20 @@
 // reading a file or standard input, and writing an output file or standard output. A front
 // end opens no file itself; it is given a FileSystem: the system's (NewPosixFileSystem,
 // NewWindowsFileSystem) in the program, an in-memory one with faults (FakeFileSystem) in
-// tests. The rules for outputs (platform/output_file.h) live in the implementations, once.
+// tests. The rules for outputs live here and in the implementations, once:
+//
+//   * a regular file, or a name that is not there yet: the bytes go to a temporary file in
+//     the same folder, which is synced and renamed over the name when complete; a file that
+//     is replaced keeps its permissions (and, where the system lets it, its owner). A
+//     symbolic link is followed: its target is replaced so, and the link stays.
+//   * anything else (a character device, a FIFO, a socket, /dev/stdout, "-" for standard
+//     output; on Windows NUL, CON, PRN, LPT1... with or without a folder or an extension):
+//     opened and written in place, no temporary file, no rename.
+//   * a folder: no output (CreateOutput fails).
+//
+// Every temporary file of the process is removed when the process is ended by SIGINT,
+// SIGTERM or SIGHUP (Windows: a console control event) before it ends with the signal
+// (platform/temporary_files.h).
 #pragma once
 
 #include <memory>
@@ -13,6 +26,23 @@
 #include "platform/output_file.h"
 
 namespace orifice {
+
+// What a name stands for, looked at before a run reads or writes anything, so that a run can
+// refuse an output that is its input or another output (platform/run_files.h).
+struct FileIdentity {
+  enum class Kind {
+    kNone,     // nothing of that name yet (an output makes a new file), or it cannot be told
+    kRegular,  // a regular file, a symbolic link followed
+    kFolder,
+    kDevice,   // a character device (a terminal, /dev/null, NUL): written in place, keeps nothing
+    kSpecial,  // any other file that is not regular (a FIFO, a socket, a block device)
+  };
+  Kind kind = Kind::kNone;
+  // Equal for two names of one file: an existing file's device and number (Windows: volume
+  // and index), else the full name it resolves to. Empty when it cannot be told (a folder on
+  // the way does not exist).
+  std::string key;
+};
 
 class FileSystem {
  public:
@@ -25,11 +55,14 @@ class FileSystem {
   // The program's standard input, read as it comes (never closed here).
   virtual std::unique_ptr<InputFile> StandardInput() = 0;
 
-  // An output for `path`: the bytes go to a new temporary file beside it (the same folder, a
-  // hidden name made from the path's), which Commit renames over `path`; until then `path`
-  // itself is not touched. A new file gets the permissions the umask leaves of read and
-  // write for all. Null, with *error (the reason, without the name), when the temporary file
-  // cannot be created or `path` names a folder.
+  // An output for `path`, by the rules above: "-" and the names of standard output are
+  // standard output; a device or a FIFO is opened in place (a FIFO waits for its reader);
+  // a regular file or a new name gets a new temporary file beside it (a hidden name made
+  // from the path's, at most 255 bytes however long the name is), which Commit renames over
+  // `path` (or the target of its links); until then `path` itself is not touched. A new file
+  // gets the permissions the umask leaves of read and write for all. Null, with *error (the
+  // reason, without the name), when the output cannot be opened or created or `path` names
+  // a folder ("is a folder, not a file name").
   virtual std::unique_ptr<OutputFile> CreateOutput(const std::string& path, std::string* error) = 0;
 
   // The program's standard output, written in place (never closed here; Commit does nothing).
@@ -42,8 +75,11 @@ class FileSystem {
     return StandardOutput();
   }
 
-  // True when `a` and `b` both exist and are the same file (a name and a link to it, say).
-  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+  // What `path` is (links followed); nothing is opened or changed.
+  virtual FileIdentity Identify(const std::string& path) = 0;
+  // What the program's standard input and output are (a pipe, a terminal, a redirected file).
+  virtual FileIdentity IdentifyStandardInput() = 0;
+  virtual FileIdentity IdentifyStandardOutput() = 0;
 };
 
 }  // namespace orifice

@@ -8,16 +8,26 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "platform/device_names.h"
 #include "platform/windows_file_system.h"
 #else
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "platform/posix_file_system.h"
 #endif
 
 #include <gtest/gtest.h>
+
+#include "platform/temporary_files.h"
+#include "platform/temporary_name.h"
 
 namespace orifice {
 namespace {
@@ -88,7 +98,12 @@ TEST_F(FileSystemTest, TheNameGetsTheBytesOnlyWhenCommitted) {
   EXPECT_EQ(Read(temporary), "new " + std::string(100000, 'x') + "tail");
   ASSERT_TRUE(file->Commit(&error)) << error;
   EXPECT_EQ(Read("results.csv"), "new " + std::string(100000, 'x') + "tail");
-  EXPECT_EQ(Names(), std::vector<std::string>{"results.csv"});
+  // The earlier file keeps a second, hidden name beside it while the output lasts, so that a
+  // run can put it back (Revert).
+  names = Names();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_TRUE(names[0].starts_with(".results.csv.tmp-")) << names[0];
+  EXPECT_EQ(Read(names[0]), "EARLIER");
   file.reset();
   EXPECT_EQ(Names(), std::vector<std::string>{"results.csv"});
 }
@@ -137,6 +152,8 @@ TEST_F(FileSystemTest, FailuresGiveTheReason) {
   EXPECT_EQ(error, kNoFolder);
   EXPECT_EQ(files_->CreateOutput(folder_ + "/", &error), nullptr);
   EXPECT_EQ(error, "is a folder, not a file name");
+  EXPECT_EQ(files_->CreateOutput(folder_, &error), nullptr);
+  EXPECT_EQ(error, "is a folder, not a file name");
   EXPECT_EQ(files_->OpenInput(Path("missing.csv"), &error), nullptr);
   EXPECT_EQ(error, kNoFile);
   EXPECT_TRUE(Names().empty());
@@ -171,17 +188,31 @@ TEST_F(FileSystemTest, AFileIsReadInPiecesToItsEnd) {
   EXPECT_EQ(file->Read(piece, &got, &error), ReadStatus::kEnd) << "the end stays";
 }
 
-TEST_F(FileSystemTest, SameFileKnowsAFileByAnyName) {
+TEST_F(FileSystemTest, IdentifyKnowsAFileByAnyName) {
   Write("a", "1");
   Write("b", "1");
-  EXPECT_TRUE(files_->SameFile(Path("a"), Path("a")));
-  EXPECT_TRUE(files_->SameFile(Path("a"), folder_ + "/./a"));
-  EXPECT_FALSE(files_->SameFile(Path("a"), Path("b")));
-  EXPECT_FALSE(files_->SameFile(Path("a"), Path("missing")));
-  EXPECT_FALSE(files_->SameFile(Path("missing"), Path("missing")));
+  ASSERT_TRUE(fs::create_directory(Path("sub")));
+  using Kind = FileIdentity::Kind;
+  const FileIdentity a = files_->Identify(Path("a"));
+  EXPECT_EQ(a.kind, Kind::kRegular);
+  EXPECT_NE(a.key, "");
+  EXPECT_EQ(files_->Identify(folder_ + "/./a").key, a.key);
+  EXPECT_EQ(files_->Identify(Path("sub/../a")).key, a.key);
+  EXPECT_NE(files_->Identify(Path("b")).key, a.key);
+  EXPECT_EQ(files_->Identify(Path("sub")).kind, Kind::kFolder);
+  EXPECT_EQ(files_->Identify(Path("sub/")).kind, Kind::kFolder);
+  // A name not there yet is known by its full name: the same however it is written.
+  const FileIdentity missing = files_->Identify(Path("missing"));
+  EXPECT_EQ(missing.kind, Kind::kNone);
+  EXPECT_NE(missing.key, "");
+  EXPECT_EQ(files_->Identify(Path("sub/../missing")).key, missing.key);
+  EXPECT_NE(files_->Identify(Path("other")).key, missing.key);
+  EXPECT_EQ(files_->Identify(Path("no/such/folder/x")).key, "") << "cannot be told";
 #ifndef _WIN32
   fs::create_symlink(Path("a"), Path("link"));
-  EXPECT_TRUE(files_->SameFile(Path("link"), Path("a")));
+  EXPECT_EQ(files_->Identify(Path("link")).key, a.key);
+  fs::create_symlink("missing", Path("dangling"));
+  EXPECT_EQ(files_->Identify(Path("dangling")).key, missing.key);
 #endif
 }
 
@@ -200,6 +231,53 @@ TEST_F(FileSystemTest, ManyOutputsAtOnceInOneFolder) {
   for (int i = 0; i < 200; ++i) EXPECT_EQ(Read("r" + std::to_string(i)), std::to_string(i));
 }
 
+// A name as long as the system takes: the temporary file's name, made from it, is cut to fit.
+TEST_F(FileSystemTest, TheLongestNameTakesItsFile) {
+  for (const std::string& name : {std::string(254, 'r'), std::string(255, 'r'),
+                                  std::string(120, 'x') + reinterpret_cast<const char*>(
+                                      u8"結果結果結果結果結果結果結果結果結果結果結果結果結果結果")}) {
+    if (name.size() > kMaxFileNameBytes) continue;
+    Write(name, "EARLIER");
+    std::string error;
+    auto file = files_->CreateOutput(Path(name), &error);
+    ASSERT_NE(file, nullptr) << name.size() << ": " << error;
+    file->Append("new");
+    ASSERT_TRUE(file->Finish(&error) && file->Commit(&error)) << error;
+    file.reset();
+    EXPECT_EQ(Read(name), "new");
+    EXPECT_EQ(Names(), std::vector<std::string>{name});
+    fs::remove(Path(name));
+  }
+}
+
+// A run whose later output cannot be put in place puts the earlier ones back: the file that
+// was there, or no file.
+TEST_F(FileSystemTest, ARevertPutsBackWhatTheNameHeld) {
+  Write("results.csv", "EARLIER");
+  for (const std::string name : {"results.csv", "new.csv"}) {
+    std::string error;
+    auto file = files_->CreateOutput(Path(name), &error);
+    ASSERT_NE(file, nullptr) << error;
+    file->Append("NEW");
+    ASSERT_TRUE(file->Finish(&error) && file->Commit(&error)) << error;
+    EXPECT_EQ(Read(name), "NEW");
+    ASSERT_TRUE(file->Revert(&error)) << error;
+    EXPECT_FALSE(file->Revert(&error)) << "once";
+    file.reset();
+    EXPECT_EQ(Names(), std::vector<std::string>{"results.csv"}) << name;
+    EXPECT_EQ(Read("results.csv"), "EARLIER");
+  }
+  // Not reverted: the earlier file's second name goes with the output.
+  std::string error;
+  auto file = files_->CreateOutput(Path("results.csv"), &error);
+  ASSERT_NE(file, nullptr) << error;
+  ASSERT_TRUE(file->Finish(&error) && file->Commit(&error)) << error;
+  EXPECT_EQ(Names().size(), 2u) << "the earlier file kept until the output goes";
+  file.reset();
+  EXPECT_EQ(Names(), std::vector<std::string>{"results.csv"});
+  EXPECT_EQ(Read("results.csv"), "");
+}
+
 #ifndef _WIN32
 // A finished file is as readable as any new file: 0666 less the umask, never private as
 // mkstemp would leave it.
@@ -215,6 +293,8 @@ TEST_F(FileSystemTest, ANewFileHasThePermissionsTheUmaskLeaves) {
     struct stat status {};
     ASSERT_EQ(stat(Path("r.csv").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    file.reset();
+    fs::remove(Path("r.csv"));  // a new file each time: one replaced keeps its mode
   }
 }
 
@@ -253,6 +333,206 @@ TEST_F(FileSystemTest, AFullDiskFailsTheFinishAndLeavesTheOldFile) {
   file.reset();
   EXPECT_EQ(Read("results.csv"), "EARLIER");
   EXPECT_EQ(Names(), std::vector<std::string>{"results.csv"});
+}
+
+// A file replaced keeps its permissions, and its owner where this process may give it.
+TEST_F(FileSystemTest, AReplacedFileKeepsItsModeAndOwner) {
+  for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0444}}) {
+    Write("results.csv", "EARLIER");
+    ASSERT_EQ(chmod(Path("results.csv").c_str(), mode), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(chown(Path("results.csv").c_str(), 1234, 5678), 0);
+    }
+    const mode_t before = umask(022);
+    std::string error;
+    auto file = files_->CreateOutput(Path("results.csv"), &error);
+    umask(before);
+    ASSERT_NE(file, nullptr) << error;
+    file->Append("new");
+    ASSERT_TRUE(file->Finish(&error) && file->Commit(&error)) << error;
+    struct stat status {};
+    ASSERT_EQ(stat(Path("results.csv").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << mode;
+    if (root) {
+      EXPECT_EQ(status.st_uid, 1234u);
+      EXPECT_EQ(status.st_gid, 5678u);
+    }
+    EXPECT_EQ(Read("results.csv"), "new");
+    ASSERT_EQ(chmod(Path("results.csv").c_str(), 0644), 0);
+  }
+}
+
+// A symbolic link is followed: the file it leads to is replaced (or made), the link stays.
+TEST_F(FileSystemTest, ALinkIsFollowedAndStays) {
+  ASSERT_TRUE(fs::create_directory(Path("data")));
+  Write("data/results.csv", "EARLIER");
+  fs::create_symlink("data/results.csv", Path("link.csv"));   // relative to its folder
+  fs::create_symlink(Path("link.csv"), Path("second.csv"));   // a link to the link
+  fs::create_symlink("data/new.csv", Path("dangling.csv"));   // to a file not there yet
+  for (const std::string name : {"link.csv", "second.csv", "dangling.csv"}) {
+    std::string error;
+    auto file = files_->CreateOutput(Path(name), &error);
+    ASSERT_NE(file, nullptr) << error;
+    EXPECT_EQ(file->name(), Path(name));
+    file->Append(name);
+    ASSERT_TRUE(file->Finish(&error) && file->Commit(&error)) << error;
+    EXPECT_TRUE(fs::is_symlink(Path(name))) << name;
+  }
+  EXPECT_EQ(Read("data/results.csv"), "second.csv");
+  EXPECT_EQ(Read("data/new.csv"), "dangling.csv");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"dangling.csv", "data", "link.csv", "second.csv"}));
+}
+
+// A FIFO is written in place for its reader, never replaced by a file.
+TEST_F(FileSystemTest, AFifoIsWrittenInPlace) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  std::string got;
+  std::thread reader([&] {
+    std::ifstream in(Path("fifo"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    got = text.str();
+  });
+  std::string error;
+  auto file = files_->CreateOutput(Path("fifo"), &error);
+  ASSERT_NE(file, nullptr) << error;
+  EXPECT_EQ(Names(), std::vector<std::string>{"fifo"}) << "no temporary file";
+  file->Append(std::string(200000, 'x'));
+  ASSERT_TRUE(file->Finish(&error) && file->Commit(&error)) << error;
+  EXPECT_TRUE(file->Revert(&error)) << "nothing to put back";
+  file.reset();
+  reader.join();
+  EXPECT_EQ(got, std::string(200000, 'x'));
+  EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+  EXPECT_EQ(files_->Identify(Path("fifo")).kind, FileIdentity::Kind::kSpecial);
+}
+
+// Devices of this test's own (mknod: root only, skipped otherwise) with the numbers of the
+// null device and the full device: written in place, and a device that is full fails.
+TEST_F(FileSystemTest, ADeviceIsWrittenInPlace) {
+  if (mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+      mknod(Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "devices cannot be made here: " << strerror(errno);
+  }
+  std::string error;
+  auto null = files_->CreateOutput(Path("null"), &error);
+  ASSERT_NE(null, nullptr) << error;
+  null->Append(std::string(100000, 'x'));
+  EXPECT_TRUE(null->Finish(&error) && null->Commit(&error)) << error;
+  auto full = files_->CreateOutput(Path("full"), &error);
+  ASSERT_NE(full, nullptr) << error;
+  full->Append(std::string(100000, 'x'));
+  EXPECT_FALSE(full->Finish(&error));
+  EXPECT_EQ(error, "No space left on device");
+  null.reset();
+  full.reset();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"full", "null"}));
+  for (const char* name : {"null", "full"}) {
+    struct stat status {};
+    ASSERT_EQ(stat(Path(name).c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode)) << name << " is still a device";
+    EXPECT_EQ(files_->Identify(Path(name)).kind, FileIdentity::Kind::kDevice);
+  }
+}
+
+// The names of the process's own standard output are standard output, written where it is
+// open: a file redirected with >> is appended to, not replaced or written from its start.
+TEST_F(FileSystemTest, TheNamesOfStandardOutputAreItself) {
+  Write("out.txt", "EARLIER\n");
+  fflush(stdout);
+  const int saved = dup(1);
+  ASSERT_GE(saved, 0);
+  int fd = open(Path("out.txt").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(dup2(fd, 1), 1);
+  close(fd);
+  const std::string out_key = files_->Identify(Path("out.txt")).key;
+  bool all_written = true;
+  std::string error;
+  for (const std::string name : {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    all_written = all_written && files_->IdentifyStandardOutput().key == out_key &&
+                  (name == "-" || files_->Identify(name).key == out_key);
+    auto file = files_->CreateOutput(name, &error);
+    all_written = all_written && file != nullptr;
+    if (file == nullptr) break;
+    file->Append(name + "\n");
+    all_written = all_written && file->Finish(&error) && file->Commit(&error);
+  }
+  dup2(saved, 1);
+  close(saved);
+  EXPECT_TRUE(all_written) << error;
+  EXPECT_EQ(Read("out.txt"), "EARLIER\n-\n/dev/stdout\n/dev/fd/1\n/proc/self/fd/1\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+}
+
+// A real signal in the middle of writing: the process ends by that signal, and neither the
+// file being written nor the earlier file's second name is left.
+TEST_F(FileSystemTest, ASignalRemovesEveryTemporaryFile) {
+  Write("results.csv", "EARLIER");
+  Write("kept.csv", "EARLIER");
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::string error;
+      auto first = files_->CreateOutput(Path("results.csv"), &error);
+      auto second = files_->CreateOutput(Path("new.csv"), &error);
+      auto committed = files_->CreateOutput(Path("kept.csv"), &error);
+      if (!first || !second || !committed) _exit(10);
+      first->Append(std::string(300000, 'x'));
+      committed->Append("NEW");
+      // Committed, its earlier file kept under a second name until the run ends.
+      if (!committed->Finish(&error) || !committed->Commit(&error)) _exit(11);
+      raise(signal_number);
+      _exit(12);  // not reached: the signal ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"kept.csv", "results.csv"})) << signal_number;
+    EXPECT_EQ(Read("results.csv"), "EARLIER");
+    EXPECT_EQ(Read("kept.csv"), "NEW");
+    Write("kept.csv", "EARLIER");
+  }
+  // A signal the process ignores (nohup) stays ignored: the run goes on.
+  fflush(nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGHUP, SIG_IGN);
+    std::string error;
+    auto file = files_->CreateOutput(Path("results.csv"), &error);
+    raise(SIGHUP);
+    file->Append("AFTER");
+    _exit(file->Finish(&error) && file->Commit(&error) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Read("results.csv"), "AFTER");
+}
+#endif
+
+#ifdef _WIN32
+// The device names of Windows, in any folder and with any extension, are the devices: written
+// in place, no file made beside them.
+TEST_F(FileSystemTest, WindowsDeviceNamesAreWrittenInPlace) {
+  ASSERT_TRUE(fs::create_directory(Path("sub")));
+  for (const std::string name : {"NUL", "nul", "nul.csv", "NUL.txt", "sub/NUL.prn", "sub\\nul"}) {
+    ASSERT_TRUE(IsWindowsDeviceName(Path(name))) << name;
+    std::string error;
+    auto file = files_->CreateOutput(Path(name), &error);
+    ASSERT_NE(file, nullptr) << name << ": " << error;
+    file->Append(std::string(100000, 'x'));
+    EXPECT_TRUE(file->Finish(&error) && file->Commit(&error)) << name << ": " << error;
+    EXPECT_EQ(files_->Identify(Path(name)).kind, FileIdentity::Kind::kDevice) << name;
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"sub"});
+  EXPECT_TRUE(fs::is_empty(Path("sub")));
 }
 #endif
 

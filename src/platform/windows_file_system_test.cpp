@@ -80,8 +80,11 @@ TEST_F(WindowsFileSystemTest, JapaneseNamesWhateverTheCodePage) {
   ASSERT_TRUE(Make(Path(u8"結果 ν─ｱ.csv"), "results", &error)) << error;
   EXPECT_EQ(Names(), (std::vector<std::wstring>{L"結果 ν─ｱ.csv", L"計装.csv"}));
   EXPECT_EQ(Read(Path(u8"計装.csv")), "tag\r\n");
-  EXPECT_TRUE(files_->SameFile(Path(u8"計装.csv"), Path(u8"計装.csv")));
-  EXPECT_FALSE(files_->SameFile(Path(u8"計装.csv"), Path(u8"結果 ν─ｱ.csv")));
+  EXPECT_EQ(files_->Identify(Path(u8"計装.csv")).kind, FileIdentity::Kind::kRegular);
+  EXPECT_NE(files_->Identify(Path(u8"計装.csv")).key, "");
+  EXPECT_EQ(files_->Identify(Path(u8"計装.csv")).key, files_->Identify(Path(u8"計装.csv")).key);
+  EXPECT_NE(files_->Identify(Path(u8"計装.csv")).key, files_->Identify(Path(u8"結果 ν─ｱ.csv")).key);
+  EXPECT_NE(files_->Identify(Path(u8"無い.csv")).key, "") << "a name not there yet, by its full name";
   // Replaced in place, under its own name.
   ASSERT_TRUE(Make(Path(u8"計装.csv"), "again", &error)) << error;
   EXPECT_EQ(Read(Path(u8"計装.csv")), "again");

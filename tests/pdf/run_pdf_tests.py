@@ -256,7 +256,9 @@ def test_bad_input(program, folder):
         (["PRN", "-o", "no-such-folder/out.pdf"], {}, 1,
          "orifice pdf: no-such-folder/out.pdf: cannot create a file in no-such-folder: "
          "No such file or directory\n"),
-        (["PRN", "-o", "PRN"], {}, 1, "orifice pdf: PRN: is the printer file itself\n"),
+        (["PRN", "-o", "PRN"], {}, 2, "orifice pdf: PRN: is also the printer file\n"),
+        (["PRN", "-o", "./PRN"], {}, 2, "orifice pdf: ./PRN: is also the printer file (PRN)\n"),
+        (["PRN", "-o", "fonts"], {}, 2, "orifice pdf: fonts: is a folder, not a file name\n"),
         (["PRN", "-o", "out.pdf"], {"FONTCONFIG_FILE": conf}, 1,
          re.compile(r"orifice pdf: the font IPAGothic is not installed \(fontconfig offers "
                     r"(DejaVu Sans instead|no font at all)\); install fonts-ipafont-gothic\n$")),

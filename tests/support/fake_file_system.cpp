@@ -36,13 +36,15 @@ class FakeInput : public InputFile {
   size_t at_ = 0;
 };
 
-// A named output (its bytes in files[temporary]) or standard output (temporary empty).
+// An output. Named: its bytes go to files[temporary], renamed to files[target] by Commit.
+// In place: standard output (`place` null: FakeFileSystem::standard_output) or a device or a
+// FIFO (`place` its bytes); temporary empty.
 class FakeOutput : public OutputFile {
  public:
-  FakeOutput(FakeFileSystem* files, std::string name, std::string temporary,
-             FakeFileSystem::Faults faults)
-      : files_(files), name_(std::move(name)), temporary_(std::move(temporary)),
-        faults_(faults) {}
+  FakeOutput(FakeFileSystem* files, std::string name, std::string target, std::string temporary,
+             std::string* place, FakeFileSystem::Faults faults)
+      : files_(files), name_(std::move(name)), target_(std::move(target)),
+        temporary_(std::move(temporary)), place_(place), faults_(faults) {}
   ~FakeOutput() override {
     if (!committed_ && !temporary_.empty()) files_->files.erase(temporary_);
   }
@@ -52,13 +54,17 @@ class FakeOutput : public OutputFile {
     if (!error_.empty()) return;
     if (faults_.write_fails_at && written_ + bytes.size() > *faults_.write_fails_at) {
       bytes = bytes.substr(0, *faults_.write_fails_at - written_);
-      error_ = FakeFileSystem::kNoSpace;
+      error_ = faults_.reader_gone ? FakeFileSystem::kBrokenPipe : FakeFileSystem::kNoSpace;
     }
-    (temporary_.empty() ? files_->standard_output : files_->files[temporary_]).append(bytes);
+    (temporary_.empty() ? *place_ : files_->files[temporary_]).append(bytes);
     written_ += bytes.size();
   }
 
   std::string WriteError() const override { return error_; }
+
+  bool ReaderGone() const override {
+    return place_ == &files_->standard_output && error_ == FakeFileSystem::kBrokenPipe;
+  }
 
   bool Finish(std::string* error) override {
     if (finished_) {
@@ -69,7 +75,9 @@ class FakeOutput : public OutputFile {
     finished_ = true;
     const bool named = !temporary_.empty();
     if (error_.empty() && named && faults_.sync_fails) error_ = FakeFileSystem::kIoError;
-    if (error_.empty() && named && faults_.close_fails) error_ = FakeFileSystem::kIoError;
+    if (error_.empty() && place_ != &files_->standard_output && faults_.close_fails) {
+      error_ = FakeFileSystem::kIoError;
+    }
     if (!error_.empty()) {
       *error = error_;
       return false;
@@ -84,14 +92,35 @@ class FakeOutput : public OutputFile {
       *error = committed_ ? "the output is in place already" : "the output was not finished";
       return false;
     }
-    if (temporary_.empty()) return true;
+    if (temporary_.empty()) {
+      committed_ = true;
+      return true;
+    }
     if (faults_.rename_fails) {
       *error = FakeFileSystem::kDenied;
       return false;
     }
-    files_->files[name_] = std::move(files_->files[temporary_]);
+    auto earlier = files_->files.find(target_);
+    if (earlier != files_->files.end()) earlier_ = std::move(earlier->second);
+    files_->files[target_] = std::move(files_->files[temporary_]);
     files_->files.erase(temporary_);
     committed_ = true;
+    return true;
+  }
+
+  bool Revert(std::string* error) override {
+    if (!committed_ || reverted_) {
+      Misuse(reverted_ ? "a second Revert" : "Revert without a Commit that succeeded");
+      *error = "the output is not in place";
+      return false;
+    }
+    reverted_ = true;
+    if (temporary_.empty()) return true;  // written in place: nothing to put back
+    if (earlier_) {
+      files_->files[target_] = std::move(*earlier_);
+    } else {
+      files_->files.erase(target_);
+    }
     return true;
   }
 
@@ -102,13 +131,17 @@ class FakeOutput : public OutputFile {
 
   FakeFileSystem* files_;
   std::string name_;
+  std::string target_;
   std::string temporary_;
+  std::string* place_;
   FakeFileSystem::Faults faults_;
   size_t written_ = 0;
   std::string error_;
   bool finished_ = false;
   bool complete_ = false;
   bool committed_ = false;
+  bool reverted_ = false;
+  std::optional<std::string> earlier_;  // what the target held before the commit
 };
 
 }  // namespace
@@ -129,8 +162,23 @@ FakeFileSystem::Faults FakeFileSystem::FaultsOf(const std::string& path) const {
   return found == faults.end() ? Faults{} : found->second;
 }
 
+std::string FakeFileSystem::Target(const std::string& path) const {
+  std::string target = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    auto link = links.find(target);
+    if (link == links.end()) break;
+    target = link->second;
+  }
+  return target;
+}
+
 std::unique_ptr<InputFile> FakeFileSystem::OpenInput(const std::string& path, std::string* error) {
-  auto file = files.find(path);
+  const std::string target = Target(path);
+  if (folders.contains(target)) {
+    *error = kIsFolder;
+    return nullptr;
+  }
+  auto file = files.find(target);
   if (file == files.end()) {
     *error = kNoFile;
     return nullptr;
@@ -143,12 +191,10 @@ std::unique_ptr<InputFile> FakeFileSystem::StandardInput() {
 }
 
 std::unique_ptr<OutputFile> FakeFileSystem::CreateOutput(const std::string& path, std::string* error) {
+  if (path == "-") return StandardOutput();
   const Faults faults = FaultsOf(path);
-  std::string temporary;
-  do {
-    temporary = TemporaryNameBeside(path, "/");
-  } while (files.contains(temporary));
-  if (temporary.empty()) {
+  const std::string target = Target(path);
+  if (target.empty() || target.back() == '/' || folders.contains(target)) {
     *error = "is a folder, not a file name";
     return nullptr;
   }
@@ -156,12 +202,23 @@ std::unique_ptr<OutputFile> FakeFileSystem::CreateOutput(const std::string& path
     *error = kDenied;
     return nullptr;
   }
+  for (auto* special : {&devices, &fifos}) {
+    auto found = special->find(target);
+    if (found != special->end()) {
+      return std::make_unique<FakeOutput>(this, path, target, "", &found->second, faults);
+    }
+  }
+  std::string temporary;
+  do {
+    temporary = TemporaryNameBeside(target, "/");
+  } while (files.contains(temporary));
   files[temporary];  // the new file, empty
-  return std::make_unique<FakeOutput>(this, path, temporary, faults);
+  return std::make_unique<FakeOutput>(this, path, target, temporary, nullptr, faults);
 }
 
 std::unique_ptr<OutputFile> FakeFileSystem::StandardOutput() {
-  return std::make_unique<FakeOutput>(this, kStandardOutput, "", FaultsOf(kStandardOutput));
+  return std::make_unique<FakeOutput>(this, kStandardOutput, "", "", &standard_output,
+                                      FaultsOf(kStandardOutput));
 }
 
 std::unique_ptr<OutputFile> FakeFileSystem::StandardTextOutput(TextEncoding text) {
@@ -169,8 +226,26 @@ std::unique_ptr<OutputFile> FakeFileSystem::StandardTextOutput(TextEncoding text
   return StandardOutput();
 }
 
-bool FakeFileSystem::SameFile(const std::string& a, const std::string& b) {
-  return a == b && files.contains(a);
+FileIdentity FakeFileSystem::Identify(const std::string& path) {
+  if (!path.empty() && path.back() == '/') return {FileIdentity::Kind::kFolder, ""};
+  std::string target = Target(path);
+  // "./a" is "a".
+  while (target.starts_with("./")) target.erase(0, 2);
+  using Kind = FileIdentity::Kind;
+  const Kind kind = files.contains(target)     ? Kind::kRegular
+                    : folders.contains(target) ? Kind::kFolder
+                    : devices.contains(target) ? Kind::kDevice
+                    : fifos.contains(target)   ? Kind::kSpecial
+                                               : Kind::kNone;
+  return {kind, target};
+}
+
+FileIdentity FakeFileSystem::IdentifyStandardInput() {
+  return {FileIdentity::Kind::kSpecial, kStandardInput};
+}
+
+FileIdentity FakeFileSystem::IdentifyStandardOutput() {
+  return {FileIdentity::Kind::kSpecial, kStandardOutput};
 }
 
 }  // namespace orifice

@@ -1,8 +1,10 @@
-// An in-memory file system for tests: files as bytes under their paths, standard input and
-// output, and faults injected by path. Its outputs keep the rules of the system's: the bytes
-// go to a temporary file beside the name (in `files` while it is written, as on a disk),
-// which Commit renames over the name; an output destroyed uncommitted removes it. So a test
-// sees what a run leaves behind: the old file intact, no temporary file.
+// An in-memory file system for tests: files as bytes under their paths, folders, devices and
+// FIFOs, symbolic links, standard input and output, and faults injected by path. Its outputs
+// keep the rules of the system's (platform/file_system.h): a file or a new name is written to
+// a temporary file beside it (in `files` while it is written, as on a disk), which Commit
+// renames over the name, a link's target for a link; an output destroyed uncommitted removes
+// it; a device or a FIFO is written in place; "-" is standard output. So a test sees what a
+// run leaves behind: the old file intact, no temporary file.
 //
 // The reasons it gives are fixed texts, the same on every system.
 #pragma once
@@ -10,6 +12,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,8 +30,9 @@ class FakeFileSystem : public FileSystem {
     // The output cannot be created (kDenied).
     bool create_fails = false;
     // The output takes this many bytes; the write that would take the next fails
-    // (kNoSpace), and every one after it.
+    // (kNoSpace, or kBrokenPipe with reader_gone), and every one after it.
     std::optional<size_t> write_fails_at = std::nullopt;
+    bool reader_gone = false;   // the failing write is a closed pipe (EPIPE)
     bool sync_fails = false;    // kIoError
     bool close_fails = false;   // kIoError
     bool rename_fails = false;  // kDenied
@@ -38,11 +42,18 @@ class FakeFileSystem : public FileSystem {
   static constexpr char kStandardOutput[] = "standard output";
   static constexpr char kNoFile[] = "No such file or directory";
   static constexpr char kNoSpace[] = "No space left on device";
+  static constexpr char kBrokenPipe[] = "Broken pipe";
   static constexpr char kIoError[] = "Input/output error";
   static constexpr char kDenied[] = "Permission denied";
+  static constexpr char kIsFolder[] = "Is a directory";
 
   // --- the state, for a test to set up and to look at
   std::map<std::string, std::string> files;  // path -> bytes; temporary files too
+  std::set<std::string> folders;             // folders that are there
+  // Devices and FIFOs: path -> every byte written to it in place.
+  std::map<std::string, std::string> devices;
+  std::map<std::string, std::string> fifos;
+  std::map<std::string, std::string> links;  // symbolic link -> the path it leads to
   std::map<std::string, Faults> faults;      // by path
   std::string standard_input;
   std::string standard_output;  // every byte written to it
@@ -64,10 +75,14 @@ class FakeFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> StandardOutput() override;
   // StandardOutput(), `text` kept in standard_output_encoding.
   std::unique_ptr<OutputFile> StandardTextOutput(TextEncoding text) override;
-  bool SameFile(const std::string& a, const std::string& b) override;
+  FileIdentity Identify(const std::string& path) override;
+  FileIdentity IdentifyStandardInput() override;
+  FileIdentity IdentifyStandardOutput() override;
 
  private:
   Faults FaultsOf(const std::string& path) const;
+  // `path` with its links followed.
+  std::string Target(const std::string& path) const;
 };
 
 }  // namespace orifice
