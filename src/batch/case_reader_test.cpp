@@ -869,6 +869,66 @@ TEST(CaseReaderTest, ALongFileIsReadAsTheRecordsAreAskedFor) {
   EXPECT_LT(file.taken(), 4u * 64 * 1024);
 }
 
+// A header, then one record that never ends: a device or a stream gone wrong.
+class EndlessRecord : public InputFile {
+ public:
+  EndlessRecord(std::string start, char fill) : start_(std::move(start)), fill_(fill) {}
+  ReadStatus Read(std::span<char> buffer, size_t* got, std::string*) override {
+    for (char& c : buffer) c = at_ < start_.size() ? start_[at_++] : fill_;
+    taken_ += buffer.size();
+    *got = buffer.size();
+    return ReadStatus::kBytes;
+  }
+  size_t taken() const { return taken_; }
+
+ private:
+  std::string start_;
+  char fill_;
+  size_t at_ = 0;
+  size_t taken_ = 0;
+};
+
+// A record longer than 1 MiB is an error as soon as the limit is passed, not when the record
+// ends (it may never end).
+TEST(CaseReaderTest, ARecordThatNeverEndsIsAnErrorOnceItPasses1MiB) {
+  const std::string header =
+      "tag,serial,fluid,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material,dp\n";
+  const struct {
+    CaseFormat format;
+    std::string start;
+    char fill;
+    std::string error;
+  } cases[] = {
+      {CaseFormat::kCsv, header + "\"", 'x',
+       "the record is longer than 1 MiB (a quoted cell that is not closed?)"},
+      {CaseFormat::kJsonLines, R"({"tag": ")", 'x', "the record is longer than 1 MiB"},
+      {CaseFormat::kJson, R"([{"tag": ")", 'x', "the record is longer than 1 MiB"},
+  };
+  for (const auto& c : cases) {
+    EndlessRecord file(c.start, c.fill);
+    CaseError error;
+    auto reader = OpenCaseReader(file, CaseReaderOptions{c.format}, &error);
+    ASSERT_NE(reader, nullptr) << error.message;
+    CaseRecord record;
+    EXPECT_EQ(reader->Next(&record, &error), CaseReader::Status::kError);
+    EXPECT_EQ(error.message, c.error);
+    EXPECT_EQ(error.line, c.format == CaseFormat::kCsv ? 2u : 1u);
+    EXPECT_LT(file.taken(), 1024u * 1024 + 3 * 64 * 1024) << "read past the record's limit";
+  }
+  // The next line of JSON Lines after a line too long is read as ever.
+  CaseFile lines(std::string(1024 * 1024 + 10, ' ') + "x\n" + R"({"tag": 1})" "\n");
+  CaseError error;
+  auto reader = OpenCaseReader(*lines.input, CaseReaderOptions{CaseFormat::kJsonLines}, &error);
+  ASSERT_NE(reader, nullptr);
+  CaseRecord record;
+  EXPECT_EQ(reader->Next(&record, &error), CaseReader::Status::kError);
+  EXPECT_EQ(error.line, 1u);
+  EXPECT_EQ(reader->Next(&record, &error), CaseReader::Status::kError);
+  EXPECT_EQ(error.line, 2u) << error.message;
+  EXPECT_NE(error.message, "the record is longer than 1 MiB");
+  EXPECT_EQ(reader->Next(&record, &error), CaseReader::Status::kEnd);
+}
+
 TEST(CaseFormatTest, FromTheFileNamesEnding) {
   EXPECT_EQ(CaseFormatFromFileName("index.csv"), CaseFormat::kCsv);
   EXPECT_EQ(CaseFormatFromFileName("INDEX.CSV"), CaseFormat::kCsv);

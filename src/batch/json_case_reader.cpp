@@ -257,6 +257,7 @@ class JsonCaseReader : public CaseReader {
   bool array_ = false;      // the document is an array
   bool first_ = true;       // no element of the array read yet
   bool done_ = false;
+  bool rest_of_line_skipped_ = false;  // JSON Lines: a line too long, its rest still to skip
 };
 
 bool JsonCaseReader::Open(CaseError* error) {
@@ -381,19 +382,21 @@ CaseReader::Status JsonCaseReader::NextInDocument(CaseRecord* record, CaseError*
   return Status::kError;
 }
 
-// One line of the file without its line end; *too_long when it passes 1 MiB (then the rest of
-// it is skipped). False at the end of the file.
+// One line of the file without its line end; *too_long as soon as it passes 1 MiB (the rest
+// of it is skipped on the next call, so that the error is known at once even for a line that
+// never ends). False at the end of the file.
 bool JsonCaseReader::ReadLine(std::string* text, bool* too_long) {
   text->clear();
   *too_long = false;
   int c = cursor_.Peek();
   if (c < 0) return false;
   while ((c = cursor_.Get()) >= 0 && c != '\n') {
-    if (text->size() < kMaxRecordBytes) {
-      text->push_back(static_cast<char>(c));
-    } else {
+    if (text->size() == kMaxRecordBytes) {
       *too_long = true;
+      rest_of_line_skipped_ = true;
+      return true;
     }
+    text->push_back(static_cast<char>(c));
   }
   return true;
 }
@@ -401,6 +404,11 @@ bool JsonCaseReader::ReadLine(std::string* text, bool* too_long) {
 CaseReader::Status JsonCaseReader::NextLine(CaseRecord* record, CaseError* error) {
   std::string text;
   bool too_long = false;
+  if (rest_of_line_skipped_) {
+    rest_of_line_skipped_ = false;
+    for (int c = cursor_.Get(); c >= 0 && c != '\n'; c = cursor_.Get()) {
+    }
+  }
   for (;;) {
     size_t line = cursor_.line();
     if (!ReadLine(&text, &too_long)) {

@@ -241,6 +241,21 @@ TEST_F(PdfWriterTest, AWriteThatFailsAnywhereLeavesTheOldFile) {
   EXPECT_EQ(files_.Contents(kPath).size(), size);
 }
 
+// A title that is not UTF-8 (the name of a printer file in Shift-JIS, say) is written with
+// U+FFFD for its bad bytes, never a document refused.
+TEST_F(PdfWriterTest, ATitleThatIsNotUtf8IsReplacedNotRefused) {
+  std::string error;
+  std::unique_ptr<PdfWriter> writer = Create();
+  ASSERT_NE(writer, nullptr);
+  writer->SetTitle("PRN-\x8C\x8B\x89\xCA\xFF");
+  ASSERT_TRUE(writer->AddPage(Page(kCornerTaps), &error)) << error;
+  ASSERT_TRUE(writer->Finish(&error) && writer->Commit(&error)) << error;
+  const std::string pdf = files_.Contents(kPath);
+  // cairo writes a title beyond ASCII as UTF-16: "PRN-", and U+FFFD for each bad byte.
+  EXPECT_NE(pdf.find("/Title <FEFF00500052004E002DFFFDFFFDFFFDFFFDFFFD>"), std::string::npos)
+      << pdf.substr(pdf.find("/Title"), 80);
+}
+
 // After a failed write the document takes no more pages and does not finish.
 TEST_F(PdfWriterTest, ABrokenDocumentGoesNoFurther) {
   files_.faults[kPath].write_fails_at = 100;

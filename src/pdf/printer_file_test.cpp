@@ -1,5 +1,6 @@
 #include "pdf/printer_file.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,120 @@ TEST(PrinterFileTest, RefusesWhatIsNoPrintout) {
     EXPECT_FALSE(ReadPrinterFile(c.bytes, c.encoding, &file, &error)) << c.error;
     EXPECT_EQ(error, c.error);
   }
+}
+
+// The pages of a file read in pieces, as orifice pdf reads it.
+struct Read {
+  bool ok = false;
+  std::string error;
+  std::vector<std::vector<std::string>> pages;
+  PrinterEncoding encoding = PrinterEncoding::kDetect;
+  size_t refused_at = 0;  // the bytes added when the reader refused the file
+};
+Read ReadInPieces(std::string_view bytes, PrinterEncoding encoding, size_t piece) {
+  PrinterFileReader reader(encoding);
+  Read read;
+  std::vector<std::string> page;
+  size_t at = 0;
+  for (; at < bytes.size(); at += piece) {
+    if (!reader.Add(bytes.substr(at, piece), &read.error)) {
+      read.refused_at = std::min(bytes.size(), at + piece);
+      return read;
+    }
+    while (reader.TakePage(&page)) read.pages.push_back(page);
+  }
+  read.ok = reader.End(&read.error);
+  while (reader.TakePage(&page)) read.pages.push_back(page);
+  read.encoding = reader.encoding();
+  return read;
+}
+
+TEST(PrinterFileTest, ReadInPiecesGivesTheSamePages) {
+  OrificeCase c = testing::SampleCase(kDAndDHalfTaps);
+  std::vector<std::string> sheet = PrintedSheetLines(c);
+  std::string sheet_bytes;
+  for (size_t i = 0; i < sheet.size(); ++i) sheet_bytes += (i ? "\r\n" : "") + sheet[i];
+  sheet_bytes += "\r\n\r\n\f\b \r";
+  std::string sjis;
+  for (int i = 0; i < 30; ++i) sjis += sheet_bytes;
+  // A UTF-8 printer's file, and one with 70 kB of ASCII printout before its first sheet: the
+  // encoding is told from the bytes after the ASCII.
+  const std::string ascii_first = std::string(70000, 'A') + "\r\n" + sjis;
+  const struct {
+    std::string bytes;
+    PrinterEncoding read;
+  } files[] = {
+      {sjis, PrinterEncoding::kShiftJis},
+      {ShiftJisToUtf8(sjis), PrinterEncoding::kUtf8},
+      {std::string(kUtf8Bom) + ShiftJisToUtf8(sjis), PrinterEncoding::kUtf8},
+      {ascii_first, PrinterEncoding::kShiftJis},
+      {ShiftJisToUtf8(ascii_first), PrinterEncoding::kUtf8},
+  };
+  for (const auto& file : files) {
+    PrinterFile whole;
+    std::string error;
+    ASSERT_TRUE(ReadPrinterFile(file.bytes, PrinterEncoding::kDetect, &whole, &error)) << error;
+    EXPECT_EQ(whole.encoding, file.read);
+    for (size_t piece : {size_t{1}, size_t{3}, size_t{1000}, size_t{65536}}) {
+      if (piece == 1 && file.bytes.size() > 200000) continue;  // slow; 3 covers cut characters
+      Read read = ReadInPieces(file.bytes, PrinterEncoding::kDetect, piece);
+      ASSERT_TRUE(read.ok) << read.error;
+      EXPECT_EQ(read.encoding, file.read) << piece;
+      EXPECT_EQ(read.pages, whole.pages) << piece;
+    }
+  }
+}
+
+// A page may take at most kMaxPrinterPageBytes of the file: past it the file is refused at
+// once, not when it ends (a device that never ends, a file of another kind). What is wrong
+// with the bytes themselves is said first.
+TEST(PrinterFileTest, APageTooLongIsRefusedAsSoonAsItIsPassed) {
+  const std::string too_long =
+      "a page runs past 1 MiB of the file, without a page eject or 66 line ends (it is no "
+      "printout of the calculator)";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string error;
+  } cases[] = {
+      {"a line without end", std::string(kMaxPrinterPageBytes + 1000, 'x'), too_long},
+      {"lines without a page eject, CR only",
+       [] {
+         std::string bytes;
+         while (bytes.size() < kMaxPrinterPageBytes + 1000) bytes += "overprinted\r";
+         return bytes;
+       }(),
+       too_long},
+      {"zeros", std::string(kMaxPrinterPageBytes + 1000, '\0'),
+       "not Shift-JIS or UTF-8 text (byte 0x00 at offset 0)"},
+  };
+  for (const auto& c : cases) {
+    Read read = ReadInPieces(c.bytes, PrinterEncoding::kDetect, 4096);
+    EXPECT_FALSE(read.ok) << c.what;
+    EXPECT_EQ(read.error, c.error) << c.what;
+    EXPECT_GT(read.refused_at, 0u) << c.what << ": refused before the end";
+    EXPECT_LE(read.refused_at, kMaxPrinterPageBytes + 4096) << c.what;
+  }
+  // Pages of a form each however long the file: 20 MB of short lines are 66-line pages.
+  std::string lines;
+  while (lines.size() < 3 * kMaxPrinterPageBytes) lines += "L\r\n";
+  Read read = ReadInPieces(lines, PrinterEncoding::kDetect, 65536);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.pages.size(), (lines.size() / 3 + kFormLength - 1) / kFormLength);
+}
+
+// UTF-8 decided on its first 64 KiB beyond ASCII and broken later is an error that says how
+// to read it instead, never a file read half in one encoding.
+TEST(PrinterFileTest, AFileThatStopsBeingUtf8) {
+  std::string bytes = ShiftJisToUtf8(std::string(40000, ' ') + "\x82\x60\r\n");
+  while (bytes.size() < 100000) bytes += ShiftJisToUtf8("\x82\x60\x82\x61\r\n");
+  const size_t bad = bytes.size();
+  bytes += "\x82\x60\r\n";
+  Read read = ReadInPieces(bytes, PrinterEncoding::kDetect, 65536);
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.error, "not UTF-8 text (byte 0x82 at offset " + std::to_string(bad) +
+                            "), though the file began as UTF-8; --encoding sjis reads it as "
+                            "Shift-JIS");
 }
 
 TEST(PrinterFileTest, FindsTheTagNumber) {

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <string.h>
+#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -19,15 +20,41 @@ int WriteSome(int fd, const char* data, size_t size) {
 ssize_t WriteSome(int fd, const char* data, size_t size) { return ::write(fd, data, size); }
 #endif
 
+// The size of the regular file open on `fd`, or -1 for anything else (a device, a pipe).
+long long RegularFileEnd(int fd) {
+#ifdef _WIN32
+  struct _stat64 status {};
+  if (::_fstat64(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return -1;
+  return status.st_size;
+#else
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  return status.st_size;
+#endif
+}
+
+void CutBack(int fd, long long size) {
+#ifdef _WIN32
+  ::_chsize_s(fd, size);
+#else
+  if (::ftruncate(fd, static_cast<off_t>(size)) != 0) return;  // the file stays as it is
+#endif
+}
+
 class DescriptorPrinter : public PrinterPort {
  public:
   DescriptorPrinter(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
   ~DescriptorPrinter() override {
     if (fd_ >= 0) CloseDescriptor(fd_);
   }
+  // A printer that is a regular file (PRN in the working folder) holds whole sheets only: a
+  // sheet that cannot be written whole is cut off again, so that the file ends where it did
+  // before it, and the sheet goes to the screen whole instead.
   bool Write(std::string_view bytes, std::string* error) override {
+    const long long end = RegularFileEnd(fd_);
     int error_number = 0;
     if (WriteAll(fd_, bytes, &error_number)) return true;
+    if (end >= 0) CutBack(fd_, end);
     *error = name_ + ": " + strerror(error_number);
     return false;
   }

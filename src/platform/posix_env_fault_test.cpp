@@ -1,6 +1,9 @@
 // The real platform on closed descriptors, printer destinations that fail and pause
 // commands that cannot be run.
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
@@ -53,11 +56,46 @@ TEST(PosixEnvFaultTest, PrinterDestinationsThatFail) {
   error.clear();
   EXPECT_EQ(NewPosixEnv("/")->OpenPrinter(&error), nullptr);
   EXPECT_EQ(error, "/: Is a directory");
-  error.clear();
-  auto full = NewPosixEnv("/dev/full")->OpenPrinter(&error);
-  ASSERT_NE(full, nullptr);
-  EXPECT_FALSE(full->Write("\r\nsheet", &error));
-  EXPECT_EQ(error, "/dev/full: No space left on device");
+}
+
+// A printer file that cannot take a whole sheet (a full disk, here a file size limit) keeps
+// whole sheets only: the part of the sheet that went in is cut off again, and a later sheet
+// that fits follows the last whole one.
+TEST(PosixEnvFaultTest, APrinterFileHoldsWholeSheetsOnly) {
+  char folder[] = "/tmp/orifice-printer-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string prn = std::string(folder) + "/PRN";
+  FILE* f = fopen(prn.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fputs("EARLIER\r\n", f);
+  fclose(f);
+  const std::string first(3000, 'a'), second(5000, 'b'), third(1000, 'c');
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limit = saved;
+  limit.rlim_cur = 9 + first.size() + 2000;  // room for the first sheet and 2000 bytes more
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  std::string error;
+  auto printer = NewPosixEnv(prn)->OpenPrinter(&error);
+  const bool opened = printer != nullptr;
+  const bool wrote_first = opened && printer->Write(first, &error);
+  std::string second_error;
+  const bool wrote_second = opened && printer->Write(second, &second_error);
+  const bool wrote_third = opened && printer->Write(third, &error);
+  printer.reset();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  ASSERT_TRUE(opened && wrote_first && wrote_third) << error;
+  EXPECT_FALSE(wrote_second);
+  EXPECT_EQ(second_error, prn + ": File too large");
+  f = fopen(prn.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string bytes(20000, '\0');
+  bytes.resize(fread(bytes.data(), 1, bytes.size(), f));
+  fclose(f);
+  EXPECT_EQ(bytes, "EARLIER\r\n" + first + third);
+  unlink(prn.c_str());
+  rmdir(folder);
 }
 
 TEST(PosixEnvFaultTest, ASpoolerCommandTakesTheBytesAndReportsItsExitStatus) {

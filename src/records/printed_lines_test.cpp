@@ -51,6 +51,39 @@ TEST(PrintedPagesTest, FollowsThePrintersControls) {
   }
 }
 
+// Fed in pieces of any size, a printer prints the same pages as from the whole printout, a
+// double-byte character cut between two pieces included; each page comes out as soon as it
+// is ejected.
+TEST(PrintedPagesTest, PiecesOfAnySizePrintTheSamePages) {
+  OrificeCase c = testing::SampleCase(kDAndDHalfTaps);
+  MemorySink sink;
+  RecordDevice device(&sink);
+  sink.bytes = "EARLIER\tPRINTOUT\r\n";
+  WriteSheetPage(device, c);
+  WriteSheetPage(device, c);
+  device.EndLine();
+  const std::string bytes = sink.bytes + "\x82\x60\x82";  // a lead byte left at the end
+  const Pages whole = PrintedPages(bytes);
+  ASSERT_EQ(whole.size(), 3u);  // the two sheets, and the characters after them
+  for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, size_t{4096}}) {
+    LinePrinter printer;
+    Pages pages;
+    std::vector<std::string> page;
+    for (size_t at = 0; at < bytes.size(); at += piece) {
+      printer.Feed(std::string_view(bytes).substr(at, piece));
+      while (printer.TakePage(&page)) pages.push_back(page);
+      // The first page is out once its eject has been fed, before the end.
+      if (at + piece >= bytes.find('\f') + 1) {
+        EXPECT_GE(pages.size(), 1u) << piece;
+      }
+    }
+    printer.Finish();
+    while (printer.TakePage(&page)) pages.push_back(page);
+    EXPECT_EQ(pages, whole) << "pieces of " << piece;
+    EXPECT_EQ(printer.pages(), 3u);
+  }
+}
+
 TEST(PrintedPagesTest, APrintoutLongerThanAFormGoesOnOverTheNext) {
   std::string bytes;
   for (int i = 0; i < 70; ++i) bytes += "L" + std::to_string(i) + "\r\n";
