@@ -8,13 +8,20 @@ section, markers such as <CR> <NUL> <SUB> <xHH> expanded, <NOLF> honoured, Shift
 behind a fault byte: 0 (no fault) and a few printer and console faults, plus some answer
 streams written by hand. OUT_DIR/fields gets hand-written answers for the field reader.
 OUT_DIR/cases gets small case files (CSV, JSON, JSON Lines; UTF-8 and CP932) behind the
-selector bytes of the case reader target. OUT_DIR/utf8session gets the same standard inputs
-in UTF-8, as a UTF-8 terminal types them, behind the fault bytes of the --utf8 session target,
-and a few lines of characters Shift-JIS holds one or two columns wide, or not at all.
+selector bytes of the case reader target; OUT_DIR/batch the same files behind the selector
+bytes of the whole batch run (every results format, both sheet encodings). OUT_DIR/printer
+gets printer files (the transcripts' sheets as a printer receives them, in Shift-JIS and in
+UTF-8, with an earlier printout, and what is no printout) behind the selector bytes of the
+printer file target. OUT_DIR/utf8session gets the same standard inputs in UTF-8, as a UTF-8
+terminal types them, behind the fault bytes of the --utf8 session target, and a few lines of
+characters Shift-JIS holds one or two columns wide, or not at all.
 """
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import run_sessions  # noqa: E402  (the transcripts' blocks: the sheets as printed)
 
 MARKERS = {"CR": b"\r", "LF": b"\n", "CRLF": b"\r\n", "FF": b"\f", "BS": b"\b", "ESC": b"\x1b",
            "TAB": b"\t", "NUL": b"\0", "SUB": b"\x1a", "SP": b" "}
@@ -141,8 +148,46 @@ def main():
             with open(os.path.join(cases_out, f"seed-{k:03d}-{j}"), "wb") as f:
                 f.write(bytes([fmt | encoding]) + data)
             case_seeds += 1
+    batch_out = os.path.join(out_dir, "batch")
+    os.makedirs(batch_out, exist_ok=True)
+    batch_seeds = 0
+    for k, (fmt, text) in enumerate(CASE_FILES):
+        # Results as CSV UTF-8, CSV CP932, JSON, JSON Lines; the sheets in UTF-8 for some;
+        # the file through a pipe for others.
+        for results, extra in ((0x00, 0x00), (0x10, 0x40), (0x20, 0x80), (0x30, 0xC0)):
+            data = text.encode("utf-8") if results != 0x10 else text.encode("cp932", errors="replace")
+            with open(os.path.join(batch_out, f"seed-{k:03d}-{results:02x}"), "wb") as f:
+                f.write(bytes([fmt | results | extra]) + data)
+            batch_seeds += 1
+    printer_out = os.path.join(out_dir, "printer")
+    os.makedirs(printer_out, exist_ok=True)
+    printer_seeds = 0
+    for k, data in enumerate(printer_files(sessions_dir)):
+        # Detected, Shift-JIS or UTF-8; pieces of several sizes; no fault and each fault.
+        for selector in (0x00, 0x05, 0x0A, 0x1C, 0x20, 0x40, 0x63, 0xE0):
+            with open(os.path.join(printer_out, f"seed-{k:03d}-{selector:02x}"), "wb") as f:
+                f.write(bytes([selector]) + data)
+            printer_seeds += 1
     print(f"seeds: {count} sessions from {len(stdins)} transcripts, "
-          f"{len(FIELD_ANSWERS) * 8} field answers, {case_seeds} case files")
+          f"{len(FIELD_ANSWERS) * 8} field answers, {case_seeds} case files, "
+          f"{batch_seeds} batch runs, {printer_seeds} printer files")
+
+
+def printer_files(sessions_dir):
+    """Printer files: sheets as the printer receives them (one line end before the first, two
+    before a later one, one at the end of the run), in Shift-JIS and UTF-8, and a few that
+    are no printout."""
+    def block(name):
+        return run_sessions.convert("{{" + name + "}}", "cp932", name)
+    sheets = ["sheet-corner-water40", "sheet-dd2-water80", "sheet-flange-methanol-minus10",
+              "sheet-vena-t20-kl"]
+    files = []
+    for first, second in zip(sheets, sheets[1:] + sheets[:1]):
+        sjis = b"\r\n" + block(first) + b"\r\n\r\n" + block(second) + b"\r\n"
+        files += [sjis, run_sessions.sjis_to_utf8(sjis), b"EARLIER PRINTOUT\r\n" + sjis]
+    files += [b"", b"\r\n\x0c\x08 \r\r\n", b"AB\xff\r\n", b"A\tB\rC\x08D\x0cE" * 20,
+              b"\x82" * 300, b"x" * 3000 + b"\r\n"]
+    return files
 
 
 if __name__ == "__main__":

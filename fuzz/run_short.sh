@@ -28,8 +28,11 @@ python3 fuzz/make_seeds.py tests/e2e/sessions "$work/seeds"
 # fuzz/regressions holds inputs that once broke an invariant; they run as seeds every time.
 
 status=0
+# LeakSanitizer: fontconfig's configuration, read once and kept for the life of the process
+# (by pango, for the PDF target), is no leak of ours (tests/lsan_suppressions.txt).
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan_suppressions.txt:print_suppressions=0"
 for target in field_reader_fuzzer:fields session_fuzzer:session case_reader_fuzzer:cases \
-              utf8_session_fuzzer:utf8session; do
+              utf8_session_fuzzer:utf8session batch_run_fuzzer:batch printer_pdf_fuzzer:printer; do
   name=${target%%:*}
   seeds=${target#*:}
   mkdir -p "$work/corpus-$seeds" "$work/crashes"
@@ -37,7 +40,8 @@ for target in field_reader_fuzzer:fields session_fuzzer:session case_reader_fuzz
   # -timeout turns a hung run into a failure; -rss_limit_mb an unbounded one.
   if "$build/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
        -print_final_stats=1 -artifact_prefix="$work/crashes/" \
-       "$work/corpus-$seeds" "$work/seeds/$seeds" "fuzz/regressions/$seeds" >"$log" 2>&1; then
+       "$work/corpus-$seeds" "$work/seeds/$seeds" $(ls -d "fuzz/regressions/$seeds" 2>/dev/null) \
+       >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     echo "$name: ${runs:-?} executions in ${seconds}s, no failure"
   else

@@ -329,7 +329,11 @@ JsonCaseReader::Parsed JsonCaseReader::ParseRecord(std::string text, size_t line
   if (sax.malformed()) {
     size_t at = line;
     for (size_t i = 0; i < sax.position() && i < text.size(); ++i) at += text[i] == '\n';
-    *error = CaseError{line, "malformed JSON at line " + std::to_string(at) + ": " + sax.syntax()};
+    // The parser quotes what it last read, which may end inside a character: replaced, so
+    // that the message is UTF-8 on standard error and in the results alike.
+    std::string syntax = sax.syntax();
+    ReplaceNonUtf8(&syntax);
+    *error = CaseError{line, "malformed JSON at line " + std::to_string(at) + ": " + syntax};
     return Parsed::kMalformed;
   }
   if (!sax.fault().empty()) {

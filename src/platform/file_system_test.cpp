@@ -237,6 +237,10 @@ TEST_F(FileSystemTest, TheLongestNameTakesItsFile) {
                                   std::string(120, 'x') + reinterpret_cast<const char*>(
                                       u8"結果結果結果結果結果結果結果結果結果結果結果結果結果結果")}) {
     if (name.size() > kMaxFileNameBytes) continue;
+#ifdef _WIN32
+    // Windows takes such a name in a folder only within its 260 characters of a whole path.
+    if (Path(name).size() >= 260) continue;
+#endif
     Write(name, "EARLIER");
     std::string error;
     auto file = files_->CreateOutput(Path(name), &error);

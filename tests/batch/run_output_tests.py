@@ -128,9 +128,10 @@ class OutputTest(unittest.TestCase):
             (["a.csv", "--sheets", "a.csv"], "a.csv: is also the case file"),
             (["a.csv", "-o", "./a.csv"], "./a.csv: is also the case file (a.csv)"),
             (["a.csv", "-o", "r.csv", "--sheets", "r.csv"], "r.csv: is also the results file"),
-            (["-", "-o", "a.csv"], "a.csv: is also the case file (standard input)"),
         ]
         if not WINE:
+            # (Wine gives no identity of a standard input it was handed by Linux.)
+            cases.append((["-", "-o", "a.csv"], "a.csv: is also the case file (standard input)"))
             os.symlink("a.csv", self.path("link.csv"))
             cases.append((["a.csv", "-o", "link.csv"], "link.csv: is also the case file (a.csv)"))
             cases.append((["a.csv", "--pdf", "a.csv"], "a.csv: is also the case file"))
