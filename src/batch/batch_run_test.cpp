@@ -92,8 +92,12 @@ TEST_F(BatchRunTest, StandardOutputIsToldTheEncodingOfTheResults) {
 // The write that fails may be at any byte of an output, the first to the last: the run fails
 // and says why, the earlier file keeps every byte it had, and no temporary file is left.
 TEST_F(BatchRunTest, AWriteThatFailsAtAnyByteLeavesTheEarlierFile) {
-  ASSERT_EQ(Run(), kBatchAllSized) << errors_.bytes;
-  for (const std::string output : {"results.csv", "sheets.prn"}) {
+  for (const std::string output : {"results.csv", "results.json", "results.jsonl", "sheets.prn"}) {
+    if (output.starts_with("results")) {
+      files_.files.erase(options_.output);
+      options_.output = output;
+    }
+    ASSERT_EQ(Run(), kBatchAllSized) << errors_.bytes;
     const size_t size = files_.Contents(output).size();
     ASSERT_GT(size, 1000u);
     const std::string earlier = "EARLIER " + output;
@@ -104,7 +108,9 @@ TEST_F(BatchRunTest, AWriteThatFailsAtAnyByteLeavesTheEarlierFile) {
       ASSERT_EQ(errors_.bytes, "orifice batch: " + output + ": No space left on device\n")
           << output << " at " << at;
       ASSERT_EQ(files_.Contents(output), earlier) << output << " at " << at;
-      ASSERT_EQ(files_.Paths(), Before()) << output << " at " << at;
+      std::vector<std::string> paths = {"index.csv", options_.output, "sheets.prn"};
+      std::sort(paths.begin(), paths.end());
+      ASSERT_EQ(files_.Paths(), paths) << output << " at " << at;
     }
     // Room for every byte: the file is written.
     files_.faults[output].write_fails_at = size;

@@ -292,10 +292,10 @@ class OutputTest(unittest.TestCase):
             threading.Event().wait(0.02)
         return False
 
-    @posix_only("POSIX signals")
     def test_a_signal_halfway_leaves_no_temporary_and_every_earlier_file(self):
         self.write("big.csv", case_file(200_000))
-        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        # Wine gives SIGINT to the Windows program as Ctrl+C, a console control event.
+        for number in (signal.SIGINT,) if WINE else (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=number):
                 self.write("r.csv", "EARLIER RESULTS")
                 self.write("s.prn", "EARLIER SHEETS")
@@ -306,10 +306,13 @@ class OutputTest(unittest.TestCase):
                 process.send_signal(number)
                 out, err = process.communicate(timeout=HANG_LIMIT)
                 self.assertTrue(halfway, "the run ended before it could be interrupted")
-                self.assertEqual(process.returncode, -number, err)
+                if not WINE:  # (Wine ends the program its own way)
+                    self.assertEqual(process.returncode, -number, err)
                 self.assertEqual(self.read("r.csv"), b"EARLIER RESULTS")
                 self.assertEqual(self.read("s.prn"), b"EARLIER SHEETS")
                 self.assertEqual(self.names(), ["big.csv", "r.csv", "s.prn"])
+        if WINE:
+            return
         self.printer_file(sheets=3000)
         self.write("p.pdf", "EARLIER PDF")
         process = subprocess.Popen([*COMMAND, "pdf", "PRN", "-o", "p.pdf"], cwd=self.dir,
