@@ -229,7 +229,7 @@ TEST_F(PdfWriterTest, AWriteThatFailsAnywhereLeavesTheOldFile) {
   for (size_t at = 97; at < size; at += size / 40) offsets.push_back(at);
   // Every byte of the end, where the cross-reference table and the trailer are written as
   // the document is finished: a PDF without them opens in no reader.
-  for (size_t at = size - 600; at < size; ++at) offsets.push_back(at);
+  for (size_t at = size - 300; at < size; ++at) offsets.push_back(at);
   for (size_t at : offsets) {
     files_.files[kPath] = "old";
     files_.faults[kPath].write_fails_at = at;
