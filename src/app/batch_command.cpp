@@ -178,7 +178,8 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
     WriteCaseTemplate(*out);
     std::string error;
     if (!out->Finish(&error) || !out->Commit(&error)) {
-      errors.Append("orifice batch: " + out->name() + ": " + error + "\n");
+      // A reader that went away (| head) ends the run quietly.
+      if (!out->ReaderGone()) errors.Append("orifice batch: " + out->name() + ": " + error + "\n");
       return 1;
     }
     return 0;
