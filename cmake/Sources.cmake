@@ -32,7 +32,6 @@ set(ORIFICE_LIBRARY_SOURCES
   src/platform/descriptor_io.cpp
   src/platform/device_names.cpp
   src/platform/encoding_bytes.cpp
-  src/platform/input_file.cpp
   src/platform/narrow_characters.cpp
   src/platform/output_buffer.cpp
   src/platform/run_files.cpp

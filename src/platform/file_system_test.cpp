@@ -34,6 +34,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Appends the rest of `file` to *bytes; false with *error when it cannot be read to its end.
+bool ReadToEnd(InputFile& file, std::string* bytes, std::string* error) {
+  char piece[65536];
+  while (true) {
+    size_t got = 0;
+    ReadStatus status = file.Read(piece, &got, error);
+    if (status == ReadStatus::kEnd) return true;
+    if (status == ReadStatus::kError) return false;
+    bytes->append(piece, got);
+  }
+}
+
 std::unique_ptr<FileSystem> SystemFiles() {
 #ifdef _WIN32
   return NewWindowsFileSystem();
@@ -238,8 +250,9 @@ TEST_F(FileSystemTest, TheLongestNameTakesItsFile) {
                                       u8"結果結果結果結果結果結果結果結果結果結果結果結果結果結果")}) {
     if (name.size() > kMaxFileNameBytes) continue;
 #ifdef _WIN32
-    // Windows takes such a name in a folder only within its 260 characters of a whole path.
-    if (Path(name).size() >= 260) continue;
+    // Windows takes such a name in a folder only within its 260 characters of a whole path,
+    // the temporary file's (12 more) too.
+    if (Path(name).size() + 12 >= 260) continue;
 #endif
     Write(name, "EARLIER");
     std::string error;

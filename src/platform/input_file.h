@@ -1,6 +1,7 @@
 // A file read from its start to its end, piece by piece (a case file, a printer file, standard
 // input). Nothing is read ahead, so a file of any size reads in flat memory, and a failure is
-// a value the caller sees, never an exception.
+// a value the caller sees, never an exception. (There is no "read it all": every reader of
+// the program holds a bounded part of its input at a time.)
 #pragma once
 
 #include <cstddef>
@@ -22,9 +23,5 @@ class InputFile {
   // the same again.
   virtual ReadStatus Read(std::span<char> buffer, size_t* got, std::string* error) = 0;
 };
-
-// Appends the rest of `file` to *bytes. False, with *error (the reason), when it cannot be
-// read to its end; the bytes read before are in *bytes then.
-bool ReadToEnd(InputFile& file, std::string* bytes, std::string* error);
 
 }  // namespace orifice
