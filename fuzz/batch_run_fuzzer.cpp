@@ -14,7 +14,8 @@
 // (JSON that parses, CSV whose rows all have the header's cells, UTF-8 where they are UTF-8)
 // and hold one result per record of the file in order, the messages on standard error are
 // exactly the error rows ("FILE:LINE: error"), a run with an error row ends with 1, there is
-// one sheet per sized case, and no temporary file is left.
+// one sheet per sized case (one without a solution gets its sheet too), and no temporary
+// file is left.
 #include <csv.h>
 
 #include <cstdint>
@@ -200,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (row.line < last_line) Fail("results not in file order");  // a JSON line may hold several
     last_line = row.line;
     if (!row.error.empty()) error_rows.push_back("index:" + std::to_string(row.line) + ": " + row.error);
-    sized += row.status == "ok";
+    sized += row.status == "ok" || row.status == "no_solution";  // each gets its sheet
   }
   std::vector<std::string> messages;
   for (size_t at = 0; at < errors.bytes.size();) {
