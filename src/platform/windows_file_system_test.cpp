@@ -63,7 +63,11 @@ class WindowsFileSystemTest : public ::testing::Test {
     auto file = files_->OpenInput(path, &error);
     EXPECT_NE(file, nullptr) << error;
     if (file) {
-      EXPECT_TRUE(ReadToEnd(*file, &bytes, &error)) << error;
+      char piece[65536];
+      size_t got = 0;
+      ReadStatus status;
+      while ((status = file->Read(piece, &got, &error)) == ReadStatus::kBytes) bytes.append(piece, got);
+      EXPECT_EQ(status, ReadStatus::kEnd) << error;
     }
     return bytes;
   }
