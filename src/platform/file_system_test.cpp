@@ -64,22 +64,27 @@ class FileSystemTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
   std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+  // The system's own form of a UTF-8 name, as the program's names are.
+  static fs::path Native(const std::string& path) {
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
+  }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_)) {
-      names.push_back(entry.path().filename().string());
+      std::u8string name = entry.path().filename().u8string();
+      names.emplace_back(reinterpret_cast<const char*>(name.data()), name.size());
     }
     std::sort(names.begin(), names.end());
     return names;
   }
   std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
+    std::ifstream in(Native(Path(name)), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
   void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+    std::ofstream(Native(Path(name)), std::ios::binary) << bytes;
   }
 
   std::unique_ptr<FileSystem> files_ = SystemFiles();
@@ -263,7 +268,7 @@ TEST_F(FileSystemTest, TheLongestNameTakesItsFile) {
     file.reset();
     EXPECT_EQ(Read(name), "new");
     EXPECT_EQ(Names(), std::vector<std::string>{name});
-    fs::remove(Path(name));
+    fs::remove(Native(Path(name)));
   }
 }
 

@@ -80,6 +80,20 @@ HANDLE OpenForInformation(const std::string& path) {
                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
+// ERROR_SUCCESS when `path` is not there or may be deleted (replaced) now; else why not: the
+// sharing violation of a file another program holds open without leave to delete it.
+DWORD HeldOpen(const std::string& path) {
+  HANDLE handle = CreateFileW(WideName(path).c_str(), DELETE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return ERROR_SUCCESS;
+  }
+  const DWORD code = GetLastError();
+  return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? ERROR_SUCCESS : code;
+}
+
 // A named output: written to its temporary file, moved over its target by Commit.
 class WindowsOutputFile : public OutputFile {
  public:
@@ -120,6 +134,13 @@ class WindowsOutputFile : public OutputFile {
   bool Commit(std::string* error) override {
     if (!complete_ || committed_) {
       *error = committed_ ? "the output is in place already" : "the output was not finished";
+      return false;
+    }
+    // A file another program holds open without leave to delete it (a spreadsheet showing
+    // it) cannot be replaced, and a second name of it could not be removed again: refused
+    // before anything is done.
+    if (DWORD held = HeldOpen(target_); held != ERROR_SUCCESS) {
+      *error = ReplaceErrorWords(WideName(target_), held);
       return false;
     }
     KeepEarlierFile();

@@ -102,15 +102,16 @@ class WindowsFilesTest(unittest.TestCase):
         with self.held("held.csv"):
             result = self.batch("held.csv", "-o", "r.json")
             self.assertEqual(result.returncode, 0, result.stderr.decode())
-        # Nothing of the failed output is left beside it.
+        # Nothing of the failed output is left beside it, and the sheets of that run did not
+        # take their name either: all the outputs of a run, or none.
         self.assertEqual(sorted(os.listdir(self.dir)),
-                         sorted(["計装.csv", "結果.csv", "計算書.prn", "held.csv", "r.json"]))
+                         sorted(["計装.csv", "結果.csv", "held.csv", "r.json"]))
 
     def test_the_words_of_other_failures(self):
         os.mkdir(os.path.join(self.dir, "フォルダ"))
         cases = [
             (["計装.csv", "-o", "無い/結果.csv"], "orifice batch: 無い/結果.csv: the folder does not exist", 2),
-            (["計装.csv", "-o", "フォルダ"], "orifice batch: フォルダ: is a folder, not a file name", 1),
+            (["計装.csv", "-o", "フォルダ"], "orifice batch: フォルダ: is a folder, not a file name", 2),
             (["フォルダ"], "orifice batch: フォルダ: cannot be opened: is a folder, not a file", 2),
         ]
         for args, message, status in cases:
