@@ -167,13 +167,8 @@ void RunBatchOf(benchmark::State& state, bool pdf) {
   for (auto _ : state) {
     std::unique_ptr<BatchPdf> sheets;
     if (pdf) {
-      std::string error;
-      sheets = BatchPdf::Create(*files, pdf_path, TitleBlock{}, PlanDocument(options, *files),
-                                options.input, &messages, &error);
-      if (!sheets) {
-        state.SkipWithError(error.c_str());
-        return;
-      }
+      sheets = std::make_unique<BatchPdf>(*files, pdf_path, TitleBlock{}, options, options.input,
+                                          &messages);
     }
     if (RunBatch(options, *files, messages, sheets.get()) != kBatchAllSized) {
       state.SkipWithError("the batch failed");
