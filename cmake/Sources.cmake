@@ -62,6 +62,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/records/page_content.cpp
   src/records/printed_lines.cpp
   src/records/result_columns.cpp
+  src/records/result_json.cpp
   src/records/result_warnings.cpp
   src/records/size_record.cpp
   src/records/transmitter_table.cpp
@@ -160,6 +161,7 @@ set(ORIFICE_TEST_SOURCES
   src/report/range_check_screen_test.cpp
   src/report/screen_summary_test.cpp
   src/records/case_columns_test.cpp
+  src/records/case_record_builder_test.cpp
   src/records/cell_values_test.cpp
   src/records/page_content_test.cpp
   src/records/printed_lines_test.cpp
