@@ -436,12 +436,17 @@ function setCaseDownloads(sized) {
   for (const id of ['download-prn', 'download-pdf', 'print-sheet']) $(id).disabled = !sized;
 }
 
-function setStatus(ja, en) { $('form-status').replaceChildren(...bilingual(ja, en)); }
+// The status line under the form; the form's data-state says the same to a script
+// (typing, sizing, sized, error, unreachable).
+function setStatus(state, ja, en) {
+  $('form-status').replaceChildren(...bilingual(ja, en));
+  $('case-form').dataset.state = state;
+}
 
 function scheduleSize() {
   clearTimeout(form.timer);
   form.timer = setTimeout(sizeNow, DEBOUNCE_MS);
-  setStatus('入力中…', 'typing…');
+  setStatus('typing', '入力中…', 'typing…');
 }
 
 async function sizeNow() {
@@ -449,7 +454,7 @@ async function sizeNow() {
   if (form.controller) form.controller.abort();
   form.controller = new AbortController();
   const body = caseOfForm();
-  setStatus('計算中…', 'sizing…');
+  setStatus('sizing', '計算中…', 'sizing…');
   try {
     const response = await fetch('/api/v1/size', {
       method: 'POST', headers: {'Content-Type': 'application/json'},
@@ -460,18 +465,17 @@ async function sizeNow() {
       if (sequence !== form.sequence) return;
       form.lastCase = body;
       showAnswer(answer);
-      setStatus('計算しました', 'sized');
+      setStatus('sized', '計算しました', 'sized');
     } else {
       const error = await errorOf(response);
       if (sequence !== form.sequence) return;
       form.lastCase = null;
       showCaseError(error);
-      setStatus('入力を確かめて下さい', 'check the input');
+      setStatus('error', '入力を確かめて下さい', 'check the input');
     }
-    $('case-form').dataset.sized = String(sequence);
   } catch (e) {
     if (e.name === 'AbortError') return;
-    setStatus('サーバーに届きません', 'the server cannot be reached: ' + e.message);
+    setStatus('unreachable', 'サーバーに届きません', 'the server cannot be reached: ' + e.message);
   }
 }
 
