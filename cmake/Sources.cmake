@@ -193,6 +193,7 @@ set(ORIFICE_TEST_SOURCES
   src/records/cell_values_test.cpp
   src/records/page_content_test.cpp
   src/records/printed_lines_test.cpp
+  src/records/result_json_test.cpp
   src/records/size_record_test.cpp
   src/records/transmitter_table_test.cpp
   src/report/warning_words_test.cpp

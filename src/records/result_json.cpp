@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fields/number_text.h"
+#include "platform/encoding_bytes.h"
 #include "records/result_columns.h"
 
 namespace orifice {
@@ -137,7 +138,40 @@ void AppendJsonString(std::string_view utf8, std::string* out) {
     out->push_back('"');
     return;
   }
-  *out += nlohmann::json(std::string(utf8)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!IsValidUtf8(utf8)) {
+    // Which bytes become U+FFFD is nlohmann-json's rule.
+    *out += nlohmann::json(std::string(utf8)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return;
+  }
+  // Valid UTF-8, escaped as dump escapes it (every text of a sheet, the Japanese texts of a
+  // case): the characters as they are but quote, backslash and the controls below 0x20. (A
+  // measured fast path: through a json value, such texts took a tenth of an answer of
+  // orifice serve.)
+  static constexpr char kHex[] = "0123456789abcdef";
+  out->push_back('"');
+  size_t run = 0;  // the start of the bytes not yet appended
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out->append(utf8.substr(run, i - run));
+    run = i + 1;
+    out->push_back('\\');
+    switch (c) {
+      case '"': out->push_back('"'); break;
+      case '\\': out->push_back('\\'); break;
+      case '\b': out->push_back('b'); break;
+      case '\t': out->push_back('t'); break;
+      case '\n': out->push_back('n'); break;
+      case '\f': out->push_back('f'); break;
+      case '\r': out->push_back('r'); break;
+      default:
+        out->append("u00");
+        out->push_back(kHex[c >> 4]);
+        out->push_back(kHex[c & 0xF]);
+    }
+  }
+  out->append(utf8.substr(run));
+  out->push_back('"');
 }
 
 void AppendResultJson(const CaseResult& result, std::string* out) {

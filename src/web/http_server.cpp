@@ -1,6 +1,12 @@
 // Compiled with the execution character set UTF-8 (CMakeLists.txt): C++20's <chrono>, which
 // Asio includes, holds a "µs" that Shift-JIS cannot write. This file has no text of its own
 // but ASCII.
+//
+// Two kinds of threads: I/O threads, each running an io_context of its own, on which
+// connections read, write and make the quick answers (a connection lives on one of them, so
+// its steps never run at once and never wait for another thread); and a pool of workers that
+// make the long answers of case files, so that the PDF of an index never holds up another
+// connection.
 #include "web/http_server.h"
 
 #include <signal.h>
@@ -16,12 +22,14 @@
 #include <vector>
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -39,29 +47,57 @@ using ErrorCode = beast::error_code;
 
 class Session;
 
+// An io_context and the thread that runs it, kept running by its guard until the stop.
+struct IoThread {
+  net::io_context context{1};
+  net::executor_work_guard<net::io_context::executor_type> guard{context.get_executor()};
+  std::thread thread;
+};
+
 }  // namespace
 
 struct HttpServer::State {
-  explicit State(int thread_count)
-      : io(thread_count), threads(thread_count), control(net::make_strand(io)), signals(control),
-        stop_timer(control) {}
+  State(int io_threads, int workers)
+      : io(static_cast<size_t>(io_threads)), workers(static_cast<size_t>(workers)), worker_count(workers) {
+    for (auto& thread : io) thread = std::make_unique<IoThread>();
+    control.emplace(net::make_strand(io[0]->context));
+    signals.emplace(*control);
+    stop_timer.emplace(*control);
+  }
 
-  net::io_context io;
-  int threads;
+  // After a cut stop, handlers that never ran still hold connections: they end here, the
+  // I/O objects first, while what a connection unregisters from still exists.
+  ~State() {
+    ended = true;
+    workers.stop();
+    workers.join();
+    stop_timer.reset();
+    signals.reset();
+    acceptor.reset();
+    control.reset();
+    io.clear();
+  }
+
+  std::vector<std::unique_ptr<IoThread>> io;
+  net::thread_pool workers;
+  int worker_count;
+  size_t next_io = 0;
   // The acceptor, the signals and the stop's timer are used on this strand only.
-  net::strand<net::io_context::executor_type> control;
+  std::optional<net::strand<net::io_context::executor_type>> control;
   std::optional<tcp::acceptor> acceptor;
+  std::optional<net::signal_set> signals;
+  std::optional<net::steady_timer> stop_timer;
   ListenAddress address;
-  net::signal_set signals;
-  net::steady_timer stop_timer;
-  const WebApi* api = nullptr;
+  WebApi* api = nullptr;
 
   std::atomic<bool> stopping{false};
+  std::atomic<bool> ended{false};  // Serve has returned: nothing may be posted any more
   std::mutex sessions_mutex;
   std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
 
   void Accept();
   void BeginStop();
+  void EndStop();
   void Register(const std::shared_ptr<Session>& session);
   void Unregister(Session* session);
 };
@@ -72,8 +108,9 @@ namespace {
 // request that is no HTTP), in the API's form.
 HttpResponse ServerError(int status, std::string message) { return ErrorResponse(status, "", message); }
 
-// One connection: requests read and answered one after another (keep-alive), on its own
-// strand, so that its steps never run at once.
+// One connection: requests read and answered one after another (keep-alive). Its reading,
+// writing and quick answers run on its I/O thread; a long answer and each piece of a streamed
+// one is made on a worker, and the connection waits meanwhile.
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, HttpServer::State& server) : stream_(std::move(socket)), server_(server) {}
@@ -93,6 +130,16 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
  private:
+  // Runs `work` on a worker, then `then` with its result on this connection's thread.
+  template <typename Work, typename Then>
+  void OnWorker(Work work, Then then) {
+    net::post(server_.workers, [self = shared_from_this(), work = std::move(work), then = std::move(then)]() mutable {
+      auto result = work();
+      net::post(self->stream_.get_executor(),
+                [self, result = std::move(result), then = std::move(then)]() mutable { then(std::move(result)); });
+    });
+  }
+
   void ReadHead() {
     if (server_.stopping) return Close();
     parser_.emplace();
@@ -140,7 +187,12 @@ class Session : public std::enable_shared_from_this<Session> {
     if (ec) return OnReadError(ec);
     request_.body = std::move(parser_->get().body());
     parser_.reset();
-    Send(server_.api->Respond(std::move(request_)), false);
+    stream_.expires_never();  // the answer takes what it takes; each write has its own time
+    if (server_.api->IsQuick(request_)) return Send(server_.api->Respond(std::move(request_)), false);
+    OnWorker([self = shared_from_this(), request = std::move(request_)]() mutable {
+               return self->server_.api->Respond(std::move(request));
+             },
+             [self = shared_from_this()](HttpResponse response) { self->Send(std::move(response), false); });
   }
 
   void OnReadError(ErrorCode ec) {
@@ -192,22 +244,33 @@ class Session : public std::enable_shared_from_this<Session> {
     });
   }
 
-  // The next piece of a streamed body as a chunk, then the last chunk.
-  void SendPiece(bool close) {
-    piece_.clear();
+  // The next piece of a streamed body, made on a worker, sent as a chunk; then the last chunk.
+  struct Piece {
+    std::string bytes;
     bool more = true;
-    while (more && piece_.empty()) more = body_(&piece_);
-    auto then = [self = shared_from_this(), close, more](ErrorCode ec, size_t) {
-      if (ec) return self->Close();
-      if (more) return self->SendPiece(close);
-      self->SendLastChunk(close);
-    };
-    stream_.expires_after(std::chrono::seconds(kWriteSeconds));
-    if (piece_.empty()) return SendLastChunk(close);
-    net::async_write(stream_, http::make_chunk(net::buffer(piece_)), std::move(then));
+  };
+
+  void SendPiece(bool close) {
+    OnWorker([self = shared_from_this()] {
+               Piece piece;
+               while (piece.more && piece.bytes.empty()) piece.more = self->body_(&piece.bytes);
+               return piece;
+             },
+             [self = shared_from_this(), close](Piece piece) {
+               if (piece.bytes.empty()) return self->SendLastChunk(close);
+               self->piece_ = std::move(piece.bytes);
+               self->stream_.expires_after(std::chrono::seconds(kWriteSeconds));
+               net::async_write(self->stream_, http::make_chunk(net::buffer(self->piece_)),
+                                [self, close, more = piece.more](ErrorCode ec, size_t) {
+                                  if (ec) return self->Close();
+                                  if (more) return self->SendPiece(close);
+                                  self->SendLastChunk(close);
+                                });
+             });
   }
 
   void SendLastChunk(bool close) {
+    stream_.expires_after(std::chrono::seconds(kWriteSeconds));
     net::async_write(stream_, http::make_chunk_last(), [self = shared_from_this(), close](ErrorCode ec, size_t) {
       self->body_ = nullptr;
       self->head_serializer_.reset();
@@ -276,9 +339,11 @@ std::string ListenError(const ServerOptions& options, const ErrorCode& ec) {
 
 }  // namespace
 
-// On the control strand, as the acceptor's handlers.
+// On the control strand, as the acceptor's handlers. Connections go to the I/O threads in
+// turn.
 void HttpServer::State::Accept() {
-  acceptor->async_accept(net::make_strand(io), [this](ErrorCode ec, tcp::socket socket) {
+  net::io_context& next = io[next_io++ % io.size()]->context;
+  acceptor->async_accept(next, [this](ErrorCode ec, tcp::socket socket) {
     if (ec == net::error::operation_aborted || !acceptor->is_open()) return;
     if (!ec) {
       ErrorCode ignored;
@@ -300,18 +365,22 @@ void HttpServer::State::Unregister(Session* session) {
   std::lock_guard<std::mutex> lock(sessions_mutex);
   sessions.erase(session);
   // The last connection of a stop: nothing is left to wait for.
-  if (stopping && sessions.empty()) net::post(control, [this] { stop_timer.cancel(); });
+  if (stopping && !ended && sessions.empty()) net::post(*control, [this] { EndStop(); });
 }
 
 // On the control strand.
 void HttpServer::State::BeginStop() {
   if (stopping.exchange(true)) return;
   ErrorCode ignored;
-  signals.cancel(ignored);
+  signals->cancel(ignored);
   acceptor->close(ignored);
-  stop_timer.expires_after(std::chrono::seconds(kStopSeconds));
-  stop_timer.async_wait([this](ErrorCode ec) {
-    if (!ec) io.stop();  // the requests still under way are cut
+  stop_timer->expires_after(std::chrono::seconds(kStopSeconds));
+  stop_timer->async_wait([this](ErrorCode ec) {
+    if (ec) return;
+    // The requests still under way are cut: their connections' threads stop, and an answer
+    // being made gives up.
+    api->Cancel();
+    for (auto& thread : io) thread->context.stop();
   });
   std::vector<std::shared_ptr<Session>> open;
   {
@@ -320,8 +389,14 @@ void HttpServer::State::BeginStop() {
       if (std::shared_ptr<Session> session = weak.lock()) open.push_back(std::move(session));
     }
   }
-  if (open.empty()) stop_timer.cancel();
+  if (open.empty()) return EndStop();
   for (const std::shared_ptr<Session>& session : open) session->CloseIfIdle();
+}
+
+// On the control strand: every connection has ended; the I/O threads may end too.
+void HttpServer::State::EndStop() {
+  stop_timer->cancel();
+  for (auto& thread : io) thread->guard.reset();
 }
 
 HttpServer::HttpServer(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -338,9 +413,11 @@ std::unique_ptr<HttpServer> HttpServer::Listen(const ServerOptions& options, std
     *error = "port " + std::to_string(options.port) + " is not a port (0 to 65535)";
     return nullptr;
   }
-  int threads = options.threads > 0 ? options.threads
-                                    : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 64);
-  auto state = std::make_unique<State>(threads);
+  const int workers = options.threads > 0
+                          ? options.threads
+                          : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 64);
+  // As many connections answered at once as case files sized at once.
+  auto state = std::make_unique<State>(workers, workers);
   tcp::endpoint endpoint(ip, static_cast<unsigned short>(options.port));
   try {
     // Windows' SO_REUSEADDR would let the server share a port already in use; elsewhere it
@@ -350,7 +427,7 @@ std::unique_ptr<HttpServer> HttpServer::Listen(const ServerOptions& options, std
 #else
     constexpr bool kReuseAddress = true;
 #endif
-    state->acceptor.emplace(state->control, endpoint, kReuseAddress);
+    state->acceptor.emplace(*state->control, endpoint, kReuseAddress);
   } catch (const boost::system::system_error& e) {
     *error = ListenError(options, e.code());
     return nullptr;
@@ -365,23 +442,25 @@ std::unique_ptr<HttpServer> HttpServer::Listen(const ServerOptions& options, std
 
 const ListenAddress& HttpServer::address() const { return state_->address; }
 
-void HttpServer::Serve(const WebApi& api) {
+void HttpServer::Serve(WebApi& api) {
   State& s = *state_;
   s.api = &api;
-  s.signals.add(SIGINT);
-  s.signals.add(SIGTERM);
-  s.signals.async_wait([&s](ErrorCode ec, int) {
+  s.signals->add(SIGINT);
+  s.signals->add(SIGTERM);
+  s.signals->async_wait([&s](ErrorCode ec, int) {
     if (!ec) s.BeginStop();
   });
-  net::dispatch(s.control, [&s] { s.Accept(); });
-  std::vector<std::thread> pool;
-  for (int i = 1; i < s.threads; ++i) pool.emplace_back([&s] { s.io.run(); });
-  s.io.run();
-  for (std::thread& thread : pool) thread.join();
+  net::dispatch(*s.control, [&s] { s.Accept(); });
+  for (size_t i = 1; i < s.io.size(); ++i) s.io[i]->thread = std::thread([&s, i] { s.io[i]->context.run(); });
+  s.io[0]->context.run();
+  for (size_t i = 1; i < s.io.size(); ++i) s.io[i]->thread.join();
+  // An answer still being made finishes on its worker (or gives up, cancelled).
+  s.workers.join();
+  s.ended = true;
 }
 
 void HttpServer::Stop() {
-  net::post(state_->control, [state = state_.get()] { state->BeginStop(); });
+  net::post(*state_->control, [state = state_.get()] { state->BeginStop(); });
 }
 
 }  // namespace orifice

@@ -15,7 +15,9 @@ namespace orifice {
 struct ServerOptions {
   std::string host = "127.0.0.1";  // an IP address: 127.0.0.1, ::1, 0.0.0.0, ...
   int port = 8155;                 // 0: a free port the system picks
-  int threads = 0;                 // 0: one a processor (at least 2)
+  // How many connections are answered at once, and as many case files sized at once besides
+  // (threads of their own); 0: one a processor (at least 2).
+  int threads = 0;
 };
 
 // The limits of a request: the head (request line and headers, all together), the time to
@@ -39,10 +41,10 @@ class HttpServer {
   // The address listened on, with the port as bound (never 0).
   const ListenAddress& address() const;
 
-  // Answers every request with `api` on the pool's threads until SIGINT or SIGTERM arrives or
-  // Stop is called: then it takes no new connection, closes the idle ones, lets the requests
-  // under way finish (cut after kStopSeconds) and returns. Once.
-  void Serve(const WebApi& api);
+  // Answers every request with `api` until SIGINT or SIGTERM arrives or Stop is called: then
+  // it takes no new connection, closes the idle ones, lets the requests under way finish
+  // (after kStopSeconds they are cut, and `api` cancelled) and returns. Once.
+  void Serve(WebApi& api);
 
   // Asks Serve to stop, from any thread.
   void Stop();

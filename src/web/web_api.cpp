@@ -299,6 +299,13 @@ std::string Info(bool pdf) {
 
 }  // namespace
 
+bool WebApi::IsQuick(const HttpRequest& head) const {
+  RequestTarget target;
+  if (!ParseRequestTarget(head.target, &target)) return true;
+  std::optional<RouteEntry> route = FindRoute(target.path);
+  return !route || route->body != Body::kCaseFile;
+}
+
 std::optional<HttpResponse> WebApi::Refusal(const HttpRequest& head) const {
   Head read;
   return ReadHead(head, address_, &read);
@@ -396,6 +403,7 @@ HttpResponse WebApi::Respond(HttpRequest request) const {
       SizedCases& cases = body->cases();
       std::optional<HttpResponse> only_failure;  // the error of a file of one case that failed
       while (const CaseResult* result = cases.Next()) {
+        if (cancelled_) return ErrorResponse(503, "", "the server is stopping");
         if (!result->ok) {
           if (cases.records() == 1) only_failure = CaseErrorResponse(*result, cases);
           continue;

@@ -16,6 +16,7 @@
 // docs/web-api.md describes each one, its answers and its errors.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 
@@ -41,16 +42,28 @@ class WebApi {
   // Content-Length (413). Nothing for a request that may go on.
   std::optional<HttpResponse> Refusal(const HttpRequest& head) const;
 
+  // True for a request answered in a moment, whatever its body: the page's files, the
+  // catalogues and one case (whose reading stops at 1 MiB); false for a case file's results,
+  // sheets and PDF, which take as long as the file is. The server makes the quick answers on
+  // the connection's own thread and the others on its workers.
+  bool IsQuick(const HttpRequest& head) const;
+
   // The response to `request`, its refusal included. HEAD is answered as GET (the server
   // then sends the head only). Any number of threads may call this at once.
   HttpResponse Respond(HttpRequest request) const;
 
   const ListenAddress& address() const { return address_; }
 
+  // From any thread, when the server stops and cuts what is still under way: an answer being
+  // made that takes long (the PDF of an index) gives up at its next case with 503, so that its
+  // worker is free at once. For good: every later one gives up too.
+  void Cancel() { cancelled_ = true; }
+
  private:
   ListenAddress address_;
   CaseFiles* case_files_;
   PdfSheets* pdf_sheets_;
+  std::atomic<bool> cancelled_{false};
 };
 
 }  // namespace orifice

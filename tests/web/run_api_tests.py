@@ -382,7 +382,7 @@ class ApiTest(unittest.TestCase):
         chunk = b"x" * (1 << 20)
         data = (b"POST /api/v1/batch HTTP/1.1\r\n" + host + b"Content-Type: text/csv\r\n"
                 b"Transfer-Encoding: chunked\r\n\r\n" + (b"100000\r\n" + chunk + b"\r\n") * 33 + b"0\r\n\r\n")
-        answer = raw_exchange(port, data)
+        answer = raw_exchange(port, data, timeout=300 if WINE else 30)  # Wine's sockets are slow
         self.assertTrue(answer.startswith(b"HTTP/1.1 413 "), answer[:200])
         # A head over 16 KiB.
         answer = raw_exchange(port, b"GET / HTTP/1.1\r\n" + host + b"X-Filler: " + b"y" * 20000 + b"\r\n\r\n")

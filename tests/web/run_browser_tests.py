@@ -245,6 +245,9 @@ class PageTest(unittest.TestCase):
         self.assertFalse(self.find("e-dp").is_displayed())
 
     def test_a_plate_is_rated_when_its_bore_is_given(self):
+        # Until the bore is typed, the case may be sized without q_max and d20: the case files'
+        # error, "column 'q_max' is empty", a 400 the console notes.
+        self.expected_errors = ["/api/v1/size - Failed to load resource: the server responded with a status of 400"]
         Select(self.find("f-solve")).select_by_value("q_max")
         self.type_into("d20", "60")
         self.assertEqual(self.wait_state(("sized", "error")), "sized")
