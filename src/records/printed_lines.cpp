@@ -19,6 +19,24 @@ class LinePrinter {
     if (character != " ") line_.replace(column_, character.size(), character);
     column_ += character.size();
   }
+  // Printable characters one after another, none of them a control. Past the end of what the
+  // line holds (a record printed on a new line: nearly every character) they are the line's
+  // next bytes as they are; over what an earlier pass printed, each is struck by itself. (A
+  // measured fast path: character by character, the printer took a fifth of an answer of
+  // orifice serve.)
+  void StrikeRun(std::string_view run) {
+    if (column_ >= line_.size()) {
+      line_.resize(column_, ' ');
+      line_.append(run);
+      column_ += run.size();
+      return;
+    }
+    for (size_t i = 0; i < run.size();) {
+      size_t length = ShiftJisCharLength(run.substr(i));
+      Strike(run.substr(i, length));
+      i += length;
+    }
+  }
   void CarriageReturn() { column_ = 0; }
   void Backspace() {
     if (column_ > 0) --column_;
@@ -64,22 +82,24 @@ class LinePrinter {
 
 std::vector<std::vector<std::string>> PrintedPages(std::string_view sjis) {
   LinePrinter printer;
-  for (size_t i = 0; i < sjis.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(sjis[i]);
-    switch (b) {
+  auto is_control = [](char c) { return c == '\n' || c == '\r' || c == '\f' || c == '\b' || c == '\t'; };
+  for (size_t i = 0; i < sjis.size();) {
+    switch (sjis[i]) {
       case '\n': printer.LineFeed(); break;
       case '\r': printer.CarriageReturn(); break;
       case '\f': printer.FormFeed(); break;
       case '\b': printer.Backspace(); break;
       case '\t': printer.Tab(); break;
-      default:
-        if (IsShiftJisLead(b) && i + 1 < sjis.size() && IsShiftJisTrail(static_cast<unsigned char>(sjis[i + 1]))) {
-          printer.Strike(sjis.substr(i, 2));
-          ++i;
-        } else {
-          printer.Strike(sjis.substr(i, 1));
-        }
+      default: {
+        // Up to the next control, which is never the second byte of a character.
+        size_t end = i + 1;
+        while (end < sjis.size() && !is_control(sjis[end])) ++end;
+        printer.StrikeRun(sjis.substr(i, end - i));
+        i = end;
+        continue;
+      }
     }
+    ++i;
   }
   return printer.Finish();
 }
