@@ -116,7 +116,13 @@ std::string SizeAnswerJson(const CaseResult& result) {
     if (i > 0) json += ',';
     AppendJsonString(ShiftJisToUtf8(page.lines[i], ShiftJisDecoder::Columns::kPlain), &json);
   }
-  json += "],\"page\":{\"warnings\":";
+  json += "],\"page\":{";
+  if (!page.stamp.empty()) {
+    json += "\"stamp\":";
+    AppendJsonString(page.stamp, &json);
+    json += ',';
+  }
+  json += "\"warnings\":";
   Texts(page.warnings, &json);
   if (page.comparison) {
     json += ",\"comparison\":";

@@ -11,8 +11,7 @@ const CaseResult* SizedCases::Next() {
     case CaseStream::Status::kError:
       ++records_;
       unread_ = CaseResult{};
-      unread_.line = error_.line;
-      unread_.error = error_.message;
+      UnreadRecordResult(error_, &unread_);
       error_column_ = error_.column;
       return &unread_;
     case CaseStream::Status::kRecord:

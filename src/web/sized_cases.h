@@ -1,6 +1,7 @@
 // The cases of a case file sized one after another, as `orifice batch` sizes them: every
 // record gets one result in file order, and a record that cannot be read is a failed result
-// with its line and its error, as the batch writes it.
+// with its line, its error and the texts that could be read (records/size_record.h), as the
+// batch writes it.
 #pragma once
 
 #include <memory>

@@ -272,14 +272,15 @@ class ApiTest(unittest.TestCase):
                 batch = run_batch(self.dir, [f"one{i}.json", "-o", f"one{i}.jsonl", "--sheets", f"one{i}.prn"])
                 line = self.read(f"one{i}.jsonl")
                 response, answer = self.post("/api/v1/size", body)
-                if batch.returncode != 0:
-                    record = json.loads(line)
+                record = json.loads(line)
+                if record["status"] == "error":
                     error = self.assertError(response, answer, 400, "dp")
                     self.assertEqual(error["message"], record["error"])
                     self.assertEqual(error["line"], record["line"])
                     continue
+                # Sized (or sized without a solution, which the record says): the batch's
+                # record, byte for byte, and then the sheet and the page.
                 self.assertEqual(response.status, 200, answer)
-                # The batch's record, byte for byte, and then the sheet and the page.
                 cut = answer.index(b',"sheet":[')
                 self.assertEqual(answer[:cut] + b"}\n", line)
                 document = json.loads(answer)

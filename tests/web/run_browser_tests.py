@@ -41,15 +41,16 @@ except ImportError as e:
     print(f"run_browser_tests.py: Selenium is missing ({e}); run tools/install-deps.sh", file=sys.stderr)
     sys.exit(1)
 
-# A case with warnings: vena contracta taps in a pipe too small for them (V2: beta).
-SYRUP = {"tag": "FT-601", "serial": "J-2026-006", "fluid": "SYRUP", "taps": "4", "q_max": "36",
-         "q_avg": "27", "rho": "1000", "rho_ref": "1000", "t": "20", "p": "2", "viscosity": "31.9",
-         "pipe_material": "1", "plate_material": "1", "d_pipe": "50", "dp": "2500"}
+# A case with warnings: D and D/2 taps in a pipe too small for the flow (W4 and the 2003
+# limit: beta).
+WARNED = {"tag": "FT-801", "serial": "J-2026-008", "fluid": "WATER", "taps": "2", "q_max": "50",
+          "q_avg": "37.5", "rho": "992.2", "rho_ref": "1000", "t": "40", "p": "3", "viscosity": "0.656",
+          "pipe_material": "1", "plate_material": "6", "d_pipe": "60", "dp": "2500"}
 HEADER = "tag,serial,fluid,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,plate_material,d_pipe,dp"
 INDEX_ROWS = [
     "FT-301,J-2026-003,HOT WATER,2,20,15,971.8,1000,80,5,0.355,2,6,77.9,1000",
     "FT-101,J-2026-001,WATER,1,50,37.5,992.2,1000,40,3,0.656,1,6,102.3,2500",
-    "FT-601,J-2026-006,SYRUP,4,36,27,1000,1000,20,2,31.9,1,1,50,2500",
+    "FT-601,J-2026-006,WARNED,4,36,27,1000,1000,20,2,31.9,1,1,50,2500",
     'FT-102,J-2026-001,WATER,1,50,37.5,992.2,1000,40,3,0.656,1,6,102.3,"2,500"',
     "FT-401,MEOH,Aメタノール（工業用）,3,1.2,0.9,810,792,-10,0.8,0.8,4,6,27.2,1200",
     "FT-103,J-2026-001,BRINE,flange,120,90,1180,1185,-5,3.5,2.1,SUS316,6,154.1,4900",
@@ -208,8 +209,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(BROWSER.find_elements(By.CSS_SELECTOR, "#transmitter-curve svg circle")), 11)
 
     def test_a_typed_case_shows_its_bore_and_its_warnings_beside_their_fields(self):
-        self.assertEqual(self.fill(SYRUP), "sized")
-        record, line = batch_record(SYRUP)
+        self.assertEqual(self.fill(WARNED), "sized")
+        record, line = batch_record(WARNED)
         self.assertEqual(self.find("r-d20").text, raw_number(line, "d20"))
         self.assertTrue(record["warnings"])
         shown = self.find("warnings").text
@@ -224,15 +225,25 @@ class PageTest(unittest.TestCase):
         # Another DP: another bore, the batch's for that DP.
         self.type_into("dp", "2000")
         self.assertEqual(self.wait_state(("sized", "error")), "sized")
-        _, line_2000 = batch_record(dict(SYRUP, dp="2000"))
+        _, line_2000 = batch_record(dict(WARNED, dp="2000"))
         self.assertNotEqual(raw_number(line_2000, "d20"), raw_number(line, "d20"))
         self.assertEqual(self.find("r-d20").text, raw_number(line_2000, "d20"))
+
+    def test_numbers_that_are_no_solution_are_shown_with_their_reason(self):
+        self.assertEqual(self.fill(dict(WARNED, d_pipe="45")), "sized")
+        record, line = batch_record(dict(WARNED, d_pipe="45"))
+        self.assertEqual(record["status"], "no_solution")
+        banner = self.find("case-error")
+        self.assertTrue(banner.is_displayed())
+        self.assertIn(record["error"], banner.text)
+        self.assertIn("NO SOLUTION", banner.text)
+        self.assertEqual(self.find("r-d20").text, raw_number(line, "d20"))
 
     def test_an_input_error_is_shown_beside_its_field_in_the_case_files_words(self):
         self.expected_errors = ["/api/v1/size - Failed to load resource: the server responded with a status of 400"]
         self.type_into("dp", "2,500")
         self.assertEqual(self.wait_state(("sized", "error")), "error")
-        record, _ = batch_record(dict(SYRUP, dp="2,500", taps="1", d_pipe="102.3"))
+        record, _ = batch_record(dict(WARNED, dp="2,500", taps="1", d_pipe="102.3"))
         self.assertEqual(record["status"], "error")
         message = self.find("e-dp")
         self.assertTrue(message.is_displayed())
@@ -260,7 +271,7 @@ class PageTest(unittest.TestCase):
         self.assertFalse(self.find("f-q_max").is_enabled())
 
     def test_the_downloads_of_a_case_are_what_the_batch_makes_of_it(self):
-        self.fill(SYRUP)
+        self.fill(WARNED)
         self.find("case-form").find_element(By.TAG_NAME, "details").find_element(By.TAG_NAME, "summary").click()
         self.type_into("date", "2026-01-31")
         self.assertEqual(self.wait_state(("sized", "error")), "sized")
@@ -329,10 +340,11 @@ class PageTest(unittest.TestCase):
         self.upload(index)
         rows = BROWSER.find_elements(By.CSS_SELECTOR, "#index-table tbody tr")
         self.assertEqual(len(rows), len(INDEX_ROWS))
-        self.assertEqual(len(BROWSER.find_elements(By.CSS_SELECTOR, "#index-table tbody tr.failed")), 1)
+        results = json.loads(read(os.path.join(WORK, "index-results.json")))
+        self.assertEqual(len(BROWSER.find_elements(By.CSS_SELECTOR, "#index-table tbody tr.failed")),
+                         len([r for r in results if r["status"] != "ok"]))
         self.assertIn("6 件", self.find("index-status").text)
         # Sorted by the bore, ascending: the failed case (no bore) last.
-        results = json.loads(read(os.path.join(WORK, "index-results.json")))
         header = BROWSER.find_element(By.CSS_SELECTOR, '#index-table thead button[data-key="d20"]')
         header.click()
         sized = sorted((r for r in results if r["d20"] is not None), key=lambda r: r["d20"])

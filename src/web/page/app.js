@@ -90,6 +90,7 @@ const WARNING_QUANTITIES = {Dt: 'w-r-Dt', dt: 'w-r-dt', BETA: 'w-r-BETA', REDav:
 const WARNING_IDS = {
   iso2003_bore: 'w-r-dt', iso2003_pipe_diameter: 'w-r-Dt', iso2003_beta: 'w-r-BETA',
   iso2003_reynolds: 'w-r-REDav', reynolds_step: 'w-r-q_max', not_finite: 'w-r-d20',
+  no_solution: 'w-r-d20',
 };
 
 const DEBOUNCE_MS = 250;
@@ -400,7 +401,13 @@ function warningPlace(warning) {
 
 function showAnswer(answer) {
   clearMarks();
-  $('case-error').hidden = true;
+  // Numbers that are no solution of the case are shown all the same, as the sheet has them,
+  // under the reason.
+  const general = $('case-error');
+  general.hidden = answer.status !== 'no_solution';
+  if (answer.status === 'no_solution') {
+    general.replaceChildren(element('strong', {text: answer.page.stamp || 'NO SOLUTION'}), ' ', answer.error);
+  }
   const unit = answer.flow_unit;
   const results = $('results');
   results.replaceChildren();
