@@ -219,7 +219,7 @@ HttpResponse CaseErrorResponse(const CaseResult& result, const SizedCases& cases
 // file's bytes, the records and a sink the writer fills; each piece holds what is written.
 class CaseFileBody {
  public:
-  CaseFileBody(std::string bytes) : bytes_(std::move(bytes)) {}
+  explicit CaseFileBody(std::string bytes) : bytes_(std::move(bytes)) {}
   // Opens the reader on the body; false with *error.
   bool Open(CaseFiles& files, const BodyType& type, CaseError* error) {
     std::unique_ptr<CaseStream> stream = files.Open(bytes_, type.format, type.encoding, error);
@@ -238,7 +238,7 @@ class CaseFileBody {
 // piece.
 class ResultsBody {
  public:
-  ResultsBody(std::unique_ptr<CaseFileBody> body) : body_(std::move(body)) {}
+  explicit ResultsBody(std::unique_ptr<CaseFileBody> body) : body_(std::move(body)) {}
   void Start(CaseFiles& files, ResultsFileFormat format) {
     writer_ = files.NewWriter(format, &sink_);
     writer_->Begin();
@@ -269,7 +269,7 @@ class ResultsBody {
 // after another on one device, and the line end a printer gets at the end of a run.
 class SheetsBody {
  public:
-  SheetsBody(std::unique_ptr<CaseFileBody> body) : body_(std::move(body)), device_(&sink_) {}
+  explicit SheetsBody(std::unique_ptr<CaseFileBody> body) : body_(std::move(body)), device_(&sink_) {}
   bool Next(std::string* piece) {
     bool more = true;
     while (sink_.bytes.size() < kPieceBytes) {
