@@ -51,8 +51,9 @@ class MemoryFiles : public FileSystem {
 class MemoryPdf : public PdfDocument {
  public:
   explicit MemoryPdf(std::unique_lock<std::mutex> lock) : lock_(std::move(lock)), files_(&bytes_) {}
-  bool Start(const TitleBlock& defaults, std::string* error) {
-    pdf_ = BatchPdf::Create(files_, kDocumentName, defaults, error);
+  bool Start(const TitleBlock& defaults, const PdfPlan& plan, std::string* error) {
+    pdf_ = BatchPdf::Create(files_, kDocumentName, defaults, DocumentPlan{plan.pages, plan.date},
+                            "the case file", &messages_, error);
     return pdf_ != nullptr;
   }
   bool Add(const CaseResult& result, std::string* error) override { return pdf_->Add(result, error); }
@@ -65,15 +66,17 @@ class MemoryPdf : public PdfDocument {
  private:
   std::unique_lock<std::mutex> lock_;  // held while the document is made
   std::string bytes_;                  // the document, once committed
+  MemorySink messages_;                // the texts cut to their boxes, dropped
   MemoryFiles files_;
   std::unique_ptr<BatchPdf> pdf_;
 };
 
 }  // namespace
 
-std::unique_ptr<PdfDocument> BatchPdfSheets::Start(const TitleBlock& defaults, std::string* error) {
+std::unique_ptr<PdfDocument> BatchPdfSheets::Start(const TitleBlock& defaults, const PdfPlan& plan,
+                                                   std::string* error) {
   auto document = std::make_unique<MemoryPdf>(std::unique_lock<std::mutex>(one_at_a_time_));
-  if (!document->Start(defaults, error)) return nullptr;
+  if (!document->Start(defaults, plan, error)) return nullptr;
   return document;
 }
 

@@ -63,14 +63,24 @@ class PdfDocument {
   virtual bool Finish(std::string* pdf, std::string* error) = 0;
 };
 
+// What a document's pages share, known before the first is drawn, as the batch plans its
+// PDF: the pages it will have (the sized cases) and the latest date of the case file's date
+// column (empty when none).
+struct PdfPlan {
+  int pages = 0;
+  std::string date;
+};
+
 class PdfSheets {
  public:
   virtual ~PdfSheets() = default;
   // Starts a document whose title blocks take `defaults` where a case gives none (the date,
-  // when empty too, is today's). Null with *error when no PDF can be made (the font is
-  // missing). May be called from several threads; documents may be made one at a time, so a
-  // call may wait for the document before it to be finished or dropped.
-  virtual std::unique_ptr<PdfDocument> Start(const TitleBlock& defaults, std::string* error) = 0;
+  // when empty too, is the plan's, else today's); every page says which of plan.pages it is.
+  // Null with *error when no PDF can be made (the font is missing). May be called from
+  // several threads; documents are made one at a time, so a call may wait for the document
+  // before it to be finished or dropped.
+  virtual std::unique_ptr<PdfDocument> Start(const TitleBlock& defaults, const PdfPlan& plan,
+                                             std::string* error) = 0;
 };
 
 }  // namespace orifice

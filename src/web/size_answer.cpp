@@ -15,11 +15,6 @@ namespace {
 // The page's blocks written straight into the answer, as the result before them: an answer
 // is made for every key typed into the page.
 
-void Key(std::string_view name, std::string* out) {
-  AppendJsonString(name, out);
-  out->push_back(':');
-}
-
 void Number(double value, std::string* out) {
   if (std::isfinite(value)) {
     AppendShortestNumber(value, out);
@@ -55,25 +50,27 @@ void Comparison(const ComparisonTable& table, std::string* out) {
   AppendJsonString(table.heading, out);
   *out += ",\"columns\":";
   Texts(table.columns, out);
+  *out += ",\"subcolumns\":";
+  Texts(table.subcolumns, out);
   *out += ",\"rows\":[";
   for (size_t i = 0; i < table.rows.size(); ++i) {
     if (i > 0) out->push_back(',');
     Texts(table.rows[i], out);
   }
-  *out += "]}";
+  *out += "],\"statement\":";
+  AppendJsonString(table.statement, out);
+  out->push_back('}');
 }
 
 void Transmitter(const TransmitterBlock& t, std::string* out) {
-  out->push_back('{');
-  Key("heading", out);
+  *out += "{\"heading\":";
   AppendJsonString(t.heading, out);
-  for (const auto& [name, text] : {std::pair<std::string_view, const std::string&>{"percent_title", t.percent_title},
-                                   {"flow_title", t.flow_title},
-                                   {"dp_title", t.dp_title}}) {
-    out->push_back(',');
-    Key(name, out);
-    AppendJsonString(text, out);
-  }
+  *out += ",\"range\":";
+  AppendJsonString(t.range, out);
+  *out += ",\"titles\":";
+  Texts(t.titles, out);
+  *out += ",\"units\":";
+  Texts(t.units, out);
   *out += ",\"rows\":[";
   for (size_t i = 0; i < t.rows.size(); ++i) {
     const TransmitterBlock::Row& row = t.rows[i];
@@ -82,12 +79,8 @@ void Transmitter(const TransmitterBlock& t, std::string* out) {
     Number(row.percent, out);
     *out += ",\"dp\":";
     Number(row.dp, out);
-    *out += ",\"percent_text\":";
-    AppendJsonString(row.percent_text, out);
-    *out += ",\"flow_text\":";
-    AppendJsonString(row.flow_text, out);
-    *out += ",\"dp_text\":";
-    AppendJsonString(row.dp_text, out);
+    *out += ",\"cells\":";
+    Texts(row.cells, out);
     out->push_back('}');
   }
   *out += "],\"dp_axis\":";
@@ -96,11 +89,22 @@ void Transmitter(const TransmitterBlock& t, std::string* out) {
   AppendJsonString(t.flow_axis, out);
   *out += ",\"dp_full_scale\":";
   Number(t.dp_full_scale, out);
+  *out += ",\"dp_max\":";
+  Number(t.dp_max, out);
   *out += ",\"dp_ticks\":";
   Ticks(t.dp_ticks, out);
   *out += ",\"flow_ticks\":";
   Ticks(t.flow_ticks, out);
-  out->push_back('}');
+  *out += ",\"marks\":[";
+  for (size_t i = 0; i < t.marks.size(); ++i) {
+    if (i > 0) out->push_back(',');
+    *out += "{\"percent\":";
+    Number(t.marks[i].percent, out);
+    *out += ",\"label\":";
+    AppendJsonString(t.marks[i].label, out);
+    out->push_back('}');
+  }
+  *out += "]}";
 }
 
 }  // namespace
@@ -117,12 +121,16 @@ std::string SizeAnswerJson(const CaseResult& result) {
     AppendJsonString(ShiftJisToUtf8(page.lines[i], ShiftJisDecoder::Columns::kPlain), &json);
   }
   json += "],\"page\":{";
-  if (!page.stamp.empty()) {
-    json += "\"stamp\":";
-    AppendJsonString(page.stamp, &json);
-    json += ',';
+  if (const std::optional<Stamp>& stamp = page.title_block.stamp) {
+    json += "\"stamp\":{\"japanese\":";
+    AppendJsonString(stamp->japanese, &json);
+    json += ",\"english\":";
+    AppendJsonString(stamp->english, &json);
+    json += "},";
   }
-  json += "\"warnings\":";
+  json += "\"heading\":";
+  AppendJsonString(page.sheet_heading, &json);
+  json += ",\"warnings\":";
   Texts(page.warnings, &json);
   if (page.comparison) {
     json += ",\"comparison\":";
@@ -132,6 +140,8 @@ std::string SizeAnswerJson(const CaseResult& result) {
     json += ",\"transmitter\":";
     Transmitter(*page.transmitter, &json);
   }
+  json += ",\"footnotes\":";
+  Texts(page.footnotes, &json);
   json += "}}";
   return json;
 }

@@ -27,8 +27,10 @@ enum class Route { kPage, kInfo, kTemplate, kTemplateCsv, kMaterials, kSize, kBa
 // What a POST takes as its body.
 enum class Body { kNone, kJsonCase, kCaseFile };
 
-constexpr std::string_view kTitleParameters[] = {"project",  "document",    "revision",
-                                                 "date",     "prepared_by", "checked_by"};
+// The PDF's title block, named as the batch's options name it (--prepared-by: prepared_by).
+constexpr std::string_view kTitleParameters[] = {"client",      "project",    "title",
+                                                 "document",    "revision",   "date",
+                                                 "prepared_by", "checked_by", "approved_by"};
 constexpr std::string_view kFormatParameter[] = {"format"};
 
 struct RouteEntry {
@@ -220,7 +222,7 @@ HttpResponse CaseErrorResponse(const CaseResult& result, const SizedCases& cases
 class CaseFileBody {
  public:
   explicit CaseFileBody(std::string bytes) : bytes_(std::move(bytes)) {}
-  // Opens the reader on the body; false with *error.
+  // Opens a reader on the body, from its start (again, when called again); false with *error.
   bool Open(CaseFiles& files, const BodyType& type, CaseError* error) {
     std::unique_ptr<CaseStream> stream = files.Open(bytes_, type.format, type.encoding, error);
     if (!stream) return false;
@@ -390,32 +392,42 @@ HttpResponse WebApi::Respond(HttpRequest request) const {
                              "print the page's sheet from the browser, or run orifice pdf on Linux");
       }
       TitleBlock title;
-      std::string* boxes[] = {&title.project, &title.document_number, &title.revision,
-                              &title.date, &title.prepared_by, &title.checked_by};
+      std::string* boxes[] = {&title.client,      &title.project,         &title.document_title,
+                              &title.document_number, &title.revision,    &title.date,
+                              &title.prepared_by, &title.checked_by,      &title.approved_by};
       for (size_t i = 0; i < std::size(kTitleParameters); ++i) {
         if (const std::string* value = Parameter(target, kTitleParameters[i])) *boxes[i] = *value;
       }
       std::unique_ptr<CaseFileBody> body;
       if (std::optional<HttpResponse> refusal = read_cases(&body)) return std::move(*refusal);
-      std::string error;
-      std::unique_ptr<PdfDocument> document = pdf_sheets_->Start(title, &error);
-      if (!document) return ErrorResponse(500, "", "no PDF can be made: " + error);
-      SizedCases& cases = body->cases();
+      // The plan first, as the batch makes it: every page states the count, and the date of
+      // the pages without one is the case file's latest.
+      PdfPlan plan;
       std::optional<HttpResponse> only_failure;  // the error of a file of one case that failed
-      while (const CaseResult* result = cases.Next()) {
+      for (SizedCases& cases = body->cases(); const CaseResult* result = cases.Next();) {
         if (cancelled_) return ErrorResponse(503, "", "the server is stopping");
-        if (!result->ok) {
-          if (cases.records() == 1) only_failure = CaseErrorResponse(*result, cases);
-          continue;
-        }
-        if (!document->Add(*result, &error)) {
+        // ISO dates sort as texts; a record that could not be read has none.
+        plan.date = std::max(plan.date, result->record.date);
+        if (result->ok) ++plan.pages;
+        if (!result->ok && cases.records() == 1) only_failure = CaseErrorResponse(*result, cases);
+      }
+      if (plan.pages == 0) {
+        if (body->cases().records() == 1) return std::move(*only_failure);
+        return ErrorResponse(400, "", "no case of the file could be sized: a PDF needs one page at least");
+      }
+      std::string error;
+      std::unique_ptr<PdfDocument> document = pdf_sheets_->Start(title, plan, &error);
+      if (!document) return ErrorResponse(500, "", "no PDF can be made: " + error);
+      CaseError reopen_error;
+      if (!body->Open(*case_files_, head.body, &reopen_error)) {
+        return ErrorResponse(500, "", "the case file cannot be read again: " + reopen_error.message);
+      }
+      for (SizedCases& cases = body->cases(); const CaseResult* result = cases.Next();) {
+        if (cancelled_) return ErrorResponse(503, "", "the server is stopping");
+        if (result->ok && !document->Add(*result, &error)) {
           return ErrorResponse(500, "", "the PDF page of line " + std::to_string(result->line) + ": " + error,
                                result->line);
         }
-      }
-      if (cases.sized() == 0) {
-        if (cases.records() == 1) return std::move(*only_failure);
-        return ErrorResponse(400, "", "no case of the file could be sized: a PDF needs one page at least");
       }
       std::string pdf;
       if (!document->Finish(&pdf, &error)) return ErrorResponse(500, "", "the PDF: " + error);

@@ -201,8 +201,13 @@ TEST_F(WebApiTest, ASizedCaseAnswersWithItsSheetAndItsPage) {
   EXPECT_TRUE(bore_line) << sheet;
   const nlohmann::json& transmitter = answer.at("page").at("transmitter");
   ASSERT_EQ(transmitter.at("rows").size(), 11u);
-  EXPECT_EQ(transmitter.at("rows").back().at("dp_text"), "2500.00");
-  EXPECT_EQ(transmitter.at("rows").at(5).at("flow_text"), "25.00");
+  // Flow and DP at 100 % and at 50 % of the maximum flow: on the square law.
+  EXPECT_EQ(transmitter.at("units").at(1), "m3/h");
+  EXPECT_EQ(transmitter.at("units").at(3), "mmH2O");
+  EXPECT_EQ(transmitter.at("rows").back().at("cells").at(1), "50.00");
+  EXPECT_EQ(transmitter.at("rows").back().at("cells").at(3), "2500");
+  EXPECT_EQ(transmitter.at("rows").at(5).at("cells").at(1), "25.00");
+  EXPECT_EQ(transmitter.at("rows").at(5).at("cells").at(3), "625");
   EXPECT_FALSE(answer.at("page").at("comparison").at("rows").empty());
 }
 

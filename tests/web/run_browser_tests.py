@@ -200,6 +200,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.find("r-d20").text, raw_number(line, "d20"))
         self.assertEqual(self.find("r-BETA").text, raw_number(line, "BETA"))
         self.assertEqual(self.find("f-tag").get_attribute("value"), "FT-101")
+        # Every column of a case file is a field of the form.
+        header = template.decode().splitlines()[0].split(",")
+        for heading in header:
+            self.assertTrue(BROWSER.find_elements(By.ID, "f-" + heading.split(" [")[0]), heading)
         # Inside every range: no warning beside any field or result.
         self.assertEqual(json.loads(line)["warnings"], [])
         self.assertEqual([w for w in BROWSER.find_elements(By.CSS_SELECTOR, ".field-warnings") if w.is_displayed()], [])
@@ -213,9 +217,12 @@ class PageTest(unittest.TestCase):
         record, line = batch_record(WARNED)
         self.assertEqual(self.find("r-d20").text, raw_number(line, "d20"))
         self.assertTrue(record["warnings"])
+        # The list under the results has the warnings in words, as the PDF page has them.
         shown = self.find("warnings").text
         for warning in record["warnings"]:
-            self.assertIn(warning["message"], shown)
+            words = warning["message"]
+            words = words[len(warning["id"]) + 2:] if words.startswith(warning["id"] + ": ") else words
+            self.assertIn(words, shown)
         beta = [w for w in record["warnings"] if w.get("quantity") == "BETA"]
         self.assertTrue(beta)
         beside = self.find("w-r-BETA")
@@ -236,7 +243,7 @@ class PageTest(unittest.TestCase):
         banner = self.find("case-error")
         self.assertTrue(banner.is_displayed())
         self.assertIn(record["error"], banner.text)
-        self.assertIn("NO SOLUTION", banner.text)
+        self.assertIn("NO SOLUTION", self.find("stamp").text)
         self.assertEqual(self.find("r-d20").text, raw_number(line, "d20"))
 
     def test_an_input_error_is_shown_beside_its_field_in_the_case_files_words(self):

@@ -43,6 +43,7 @@ const GROUPS = [
     {name: 'pipe_material', ja: '配管の材質', en: 'Pipe material', kind: 'material'},
     {name: 'plate_material', ja: 'オリフィス材質', en: 'Orifice plate material', kind: 'material'},
     {name: 'd20', ja: '絞り径（20 DEG-C）d20', en: 'Bore at 20 °C of the plate to rate'},
+    {name: 'dp_range', ja: '差圧計のレンジ', en: 'Transmitter range, its upper value (optional)'},
   ]},
   {ja: '不確かさ', en: 'Uncertainties (optional)', fields: [
     {name: 'u_d_pipe', ja: '管内径の不確かさ', en: 'of the pipe diameter'},
@@ -51,14 +52,20 @@ const GROUPS = [
     {name: 'u_rho', ja: '密度の不確かさ', en: 'of the density'},
   ]},
   {ja: 'PDF の表題欄', en: 'PDF title block (optional)', closed: true, fields: [
+    {name: 'client', ja: '客先・プラント', en: 'Client or plant'},
     {name: 'project', ja: 'プロジェクト', en: 'Project'},
+    {name: 'title', ja: '図書名', en: 'Document title'},
     {name: 'document', ja: '図書番号', en: 'Document number'},
     {name: 'revision', ja: '改訂', en: 'Revision'},
     {name: 'date', ja: '日付', en: 'Date (YYYY-MM-DD)'},
     {name: 'prepared_by', ja: '作成', en: 'Prepared by'},
     {name: 'checked_by', ja: '照査', en: 'Checked by'},
+    {name: 'approved_by', ja: '承認', en: 'Approved by'},
   ]},
 ];
+// A column of the case files that the groups above do not name is still an input: it goes
+// into a group of its own, under its name, with its description.
+const OTHER_GROUP = {ja: 'その他の入力', en: 'Other inputs'};
 
 // The results shown, in order: the key of the result, the sheet's label, the unit.
 const RESULTS = [
@@ -190,16 +197,21 @@ function renderTransmitter(block) {
   const curve = $('transmitter-curve');
   table.replaceChildren();
   curve.replaceChildren();
+  $('transmitter-range').textContent = block ? block.range : '';
   if (!block) return;
   table.append(element('caption', {text: block.heading}));
-  table.append(element('thead', {}, element('tr', {},
-      element('th', {scope: 'col', text: block.percent_title}),
-      element('th', {scope: 'col', text: block.flow_title}),
-      element('th', {scope: 'col', text: block.dp_title}))));
+  const titles = element('tr', {});
+  const units = element('tr', {});
+  block.titles.forEach((title, i) => {
+    titles.append(element('th', {scope: 'col', text: title}));
+    units.append(element('th', {scope: 'col', class: 'unit-row', text: block.units[i] || ''}));
+  });
+  table.append(element('thead', {}, titles, units));
   const body = element('tbody');
   for (const row of block.rows) {
-    body.append(element('tr', {}, element('td', {text: row.percent_text}),
-        element('td', {text: row.flow_text}), element('td', {text: row.dp_text})));
+    const tr = element('tr', {});
+    for (const cell of row.cells) tr.append(element('td', {text: cell}));
+    body.append(tr);
   }
   table.append(body);
 
@@ -219,6 +231,11 @@ function renderTransmitter(block) {
     chart.append(svg('text', {x: x(tick.at), y: top + plotHeight + 16, class: 'tick', 'text-anchor': 'middle'}, tick.label));
   }
   chart.append(svg('rect', {x: left, y: top, width: plotWidth, height: plotHeight, class: 'frame'}));
+  // The normal and the maximum flow, marked across the curve.
+  for (const mark of block.marks) {
+    chart.append(svg('line', {x1: x(mark.percent), x2: x(mark.percent), y1: top, y2: top + plotHeight, class: 'mark'}));
+    chart.append(svg('text', {x: x(mark.percent) - 3, y: top + 12, class: 'mark-label', 'text-anchor': 'end'}, mark.label));
+  }
   const points = block.rows.map((row) => `${x(row.percent).toFixed(2)},${y(row.dp).toFixed(2)}`).join(' ');
   chart.append(svg('polyline', {points, class: 'line'}));
   for (const row of block.rows) chart.append(svg('circle', {cx: x(row.percent), cy: y(row.dp), r: 3, class: 'point'}));
@@ -228,20 +245,36 @@ function renderTransmitter(block) {
   curve.append(chart);
 }
 
-function renderComparison(table) {
+function renderComparison(table, footnotes) {
   const place = $('comparison');
   place.replaceChildren();
-  if (!table) return;
-  const head = element('tr', {});
-  for (const column of table.columns) head.append(element('th', {scope: 'col', text: column}));
-  const body = element('tbody');
-  for (const row of table.rows) {
-    const tr = element('tr', {});
-    row.forEach((cell, i) => tr.append(element(i === 0 ? 'th' : 'td', i === 0 ? {scope: 'row', text: cell} : {text: cell})));
-    body.append(tr);
+  if (table) {
+    const caption = element('caption', {text: table.heading});
+    if (!table.rows.length) {
+      place.append(element('p', {class: 'comparison-heading', text: table.heading}),
+                   element('p', {class: 'note', text: table.statement}));
+    } else {
+      const head = element('thead', {});
+      for (const line of [table.columns, table.subcolumns]) {
+        if (!line.length) continue;
+        const tr = element('tr', {});
+        for (const column of line) tr.append(element('th', {scope: 'col', text: column}));
+        head.append(tr);
+      }
+      const body = element('tbody');
+      for (const row of table.rows) {
+        const tr = element('tr', {});
+        row.forEach((cell, i) => tr.append(element(i === 0 ? 'th' : 'td', i === 0 ? {scope: 'row', text: cell} : {text: cell})));
+        body.append(tr);
+      }
+      place.append(element('table', {class: 'comparison', id: 'comparison-table'}, caption, head, body));
+    }
   }
-  place.append(element('table', {class: 'comparison', id: 'comparison-table'},
-      element('caption', {text: table.heading}), element('thead', {}, head), body));
+  if (footnotes && footnotes.length) {
+    const list = element('ul', {class: 'footnotes'});
+    for (const note of footnotes) list.append(element('li', {text: note}));
+    place.append(list);
+  }
 }
 
 // ---- The case form.
@@ -303,11 +336,20 @@ function buildField(field) {
 function buildForm() {
   const place = $('case-form');
   place.replaceChildren();
-  for (const group of GROUPS) {
+  const named = new Set(GROUPS.flatMap((group) => group.fields.map((field) => field.name)));
+  const others = [...form.columns.values()].filter((column) => !named.has(column.name))
+      .map((column) => ({name: column.name, ja: column.name, en: column.description}));
+  const groups = others.length ? [...GROUPS, {...OTHER_GROUP, fields: others}] : GROUPS;
+  for (const group of groups) {
     const set = element(group.closed ? 'details' : 'fieldset', {class: 'group'});
     if (group.closed) set.append(element('summary', {}, ...bilingual(group.ja, group.en)));
     else set.append(element('legend', {}, ...bilingual(group.ja, group.en)));
-    for (const field of group.fields) set.append(buildField(field));
+    for (const field of group.fields) {
+      // A field of the page that the server's case files do not have is left out.
+      if (field.kind === 'solve' || field.kind === 'flow_unit' || form.columns.has(field.name)) {
+        set.append(buildField(field));
+      }
+    }
     place.append(set);
   }
   place.append(element('p', {id: 'form-status', class: 'form-status', role: 'status'}));
@@ -389,6 +431,8 @@ function showCaseError(error) {
   $('warnings').replaceChildren(element('li', {class: 'none', text: '—'}));
   $('comparison').replaceChildren();
   $('sheet').replaceChildren();
+  $('sheet-heading').textContent = '';
+  $('stamp').hidden = true;
   renderTransmitter(null);
   setCaseDownloads(false);
 }
@@ -405,9 +449,7 @@ function showAnswer(answer) {
   // under the reason.
   const general = $('case-error');
   general.hidden = answer.status !== 'no_solution';
-  if (answer.status === 'no_solution') {
-    general.replaceChildren(element('strong', {text: answer.page.stamp || 'NO SOLUTION'}), ' ', answer.error);
-  }
+  if (answer.status === 'no_solution') general.textContent = answer.error;
   const unit = answer.flow_unit;
   const results = $('results');
   results.replaceChildren();
@@ -433,7 +475,11 @@ function showAnswer(answer) {
     slot.append(element('li', {text: warning.message.startsWith(warning.id) ? warning.message : `${warning.id}: ${warning.message}`}));
     slot.hidden = false;
   }
-  renderComparison(answer.page.comparison);
+  renderComparison(answer.page.comparison, answer.page.footnotes);
+  const stamp = answer.page.stamp;
+  $('stamp').hidden = !stamp;
+  $('stamp').textContent = stamp ? `${stamp.japanese} ${stamp.english}` : '';
+  $('sheet-heading').textContent = answer.page.heading || '';
   renderSheet($('sheet'), answer.sheet);
   renderTransmitter(answer.page.transmitter);
   setCaseDownloads(true);
