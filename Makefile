@@ -96,6 +96,7 @@ bench: all
 	$(BUILD)/orifice_bench
 	$(BUILD)/pdf_bench
 	$(BUILD)/transcode_bench
+	$(BUILD)/serve_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WINDOWS_BUILD) $(RELEASE_BUILD)

@@ -64,6 +64,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/records/page_content.cpp
   src/records/printed_lines.cpp
   src/records/result_columns.cpp
+  src/records/result_json.cpp
   src/records/result_warnings.cpp
   src/records/size_record.cpp
   src/records/transmitter_table.cpp
@@ -90,12 +91,14 @@ set(ORIFICE_LIBRARY_SOURCES
 # The operating system under the platform layer: the console, the printer, the command
 # interpreter, the files and the Shift-JIS mapping.
 set(ORIFICE_POSIX_SOURCES
+  src/platform/posix_browser.cpp
   src/platform/posix_env.cpp
   src/platform/posix_file_system.cpp
   src/platform/shift_jis_iconv.cpp
 )
 set(ORIFICE_WINDOWS_SOURCES
   src/platform/shift_jis_windows.cpp
+  src/platform/windows_browser.cpp
   src/platform/windows_console.cpp
   src/platform/windows_env.cpp
   src/platform/windows_error_words.cpp
@@ -114,6 +117,32 @@ set(ORIFICE_PDF_SOURCES
   src/pdf/printer_file.cpp
   src/app/batch_pdf.cpp
   src/app/pdf_command.cpp
+  src/app/web_pdf.cpp
+)
+
+# The web front end (`orifice serve`): its layer, the program's side of its ports and its
+# command, for every system. The HTTP server needs Boost's headers, and the page's files
+# (ORIFICE_WEB_PAGE_FILES: where each is served, and its file) are embedded in a generated
+# source; so these stay out of the library that the fuzz build shares.
+set(ORIFICE_WEB_SOURCES
+  src/web/catalogue_answers.cpp
+  src/web/http_message.cpp
+  src/web/http_server.cpp
+  src/web/own_host.cpp
+  src/web/page_files.cpp
+  src/web/request_target.cpp
+  src/web/responses.cpp
+  src/web/size_answer.cpp
+  src/web/sized_cases.cpp
+  src/web/web_api.cpp
+  src/app/serve_command.cpp
+  src/app/web_ports.cpp
+)
+set(ORIFICE_WEB_PAGE_FILES
+  "/|src/web/page/index.html"
+  "/app.js|src/web/page/app.js"
+  "/app.css|src/web/page/app.css"
+  "/favicon.svg|src/web/page/favicon.svg"
 )
 
 # The calculator's main.
@@ -162,9 +191,11 @@ set(ORIFICE_TEST_SOURCES
   src/report/range_check_screen_test.cpp
   src/report/screen_summary_test.cpp
   src/records/case_columns_test.cpp
+  src/records/case_record_builder_test.cpp
   src/records/cell_values_test.cpp
   src/records/page_content_test.cpp
   src/records/printed_lines_test.cpp
+  src/records/result_json_test.cpp
   src/records/size_record_test.cpp
   src/records/transmitter_table_test.cpp
   src/report/warning_words_test.cpp
@@ -194,6 +225,11 @@ set(ORIFICE_WINDOWS_TEST_SOURCES
 set(ORIFICE_WINDOWS_CONSOLE_TEST_SOURCES
   src/platform/windows_console_test.cpp
 )
+set(ORIFICE_WEB_TEST_SOURCES
+  src/web/own_host_test.cpp
+  src/web/request_target_test.cpp
+  src/web/web_api_test.cpp
+)
 set(ORIFICE_PDF_TEST_SOURCES
   src/pdf/page_check_test.cpp
   src/pdf/page_drawing_test.cpp
@@ -206,7 +242,7 @@ set(ORIFICE_LONG_CHECK_SOURCES
   tests/exhaustive/shortest_decimal_check.cpp
 )
 
-foreach(list LIBRARY POSIX WINDOWS PDF MAIN TEST_SUPPORT SAMPLE_CASE TEST POSIX_TEST WINDOWS_TEST
-             WINDOWS_CONSOLE_TEST PDF_TEST LONG_CHECK)
+foreach(list LIBRARY POSIX WINDOWS PDF WEB MAIN TEST_SUPPORT SAMPLE_CASE TEST POSIX_TEST WINDOWS_TEST
+             WINDOWS_CONSOLE_TEST PDF_TEST WEB_TEST LONG_CHECK)
   list(TRANSFORM ORIFICE_${list}_SOURCES PREPEND ${ORIFICE_ROOT}/)
 endforeach()

@@ -25,6 +25,12 @@ have_cmd pkg-config || need+=(pkg-config)
 [ -f /usr/include/cairo/cairo-pdf.h ] || need+=(libcairo2-dev)
 [ -f /usr/include/pango-1.0/pango/pangocairo.h ] || need+=(libpango1.0-dev)
 [ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)
+# The web front end (`orifice serve`): Boost.Beast's headers; its page is tested in Debian's
+# chromium, driven by chromedriver through Selenium (in Debian's own Python).
+[ -f /usr/include/boost/beast.hpp ] || need+=(libboost-dev)
+have_cmd chromium || need+=(chromium)
+have_cmd chromedriver || need+=(chromium-driver)
+[ -d /usr/lib/python3/dist-packages/selenium ] || need+=(python3-selenium)
 have_cmd fc-list || need+=(fontconfig)
 [ -n "$(fc-list IPAGothic 2>/dev/null)" ] || need+=(fonts-ipafont-gothic)
 for tool in pdftotext pdffonts pdfinfo pdftoppm; do

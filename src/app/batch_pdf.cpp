@@ -56,13 +56,18 @@ BatchPdf::BatchPdf(FileSystem& files, std::string path, TitleBlock defaults,
     : files_(files), path_(std::move(path)), defaults_(std::move(defaults)),
       options_(std::move(options)), input_(std::move(input)), messages_(messages) {}
 
+BatchPdf::BatchPdf(FileSystem& files, std::string path, TitleBlock defaults, DocumentPlan plan,
+                   std::string input, ByteSink* messages)
+    : files_(files), path_(std::move(path)), defaults_(std::move(defaults)),
+      plan_(std::move(plan)), input_(std::move(input)), messages_(messages) {}
+
 bool BatchPdf::Open(std::string* error) {
   writer_ = PdfWriter::Create(files_, path_, error);
   if (!writer_) {
     *error = path_ + ": " + *error;
     return false;
   }
-  const DocumentPlan plan = PlanDocument(options_, files_);
+  const DocumentPlan plan = plan_ ? *plan_ : PlanDocument(options_, files_);
   // The defaults fitted to their boxes once, and reported once: not again on every page.
   std::vector<TextCut> cuts;
   FitTitleBlock(&defaults_, &cuts);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "batch/batch_run.h"
@@ -35,6 +36,9 @@ class BatchPdf : public SizedCaseOutput {
   // "INPUT:LINE: ...", `input` the case file's name.
   BatchPdf(FileSystem& files, std::string path, TitleBlock defaults, BatchOptions options,
            std::string input, ByteSink* messages);
+  // The same with its plan known already (the cases are not in a file to read through).
+  BatchPdf(FileSystem& files, std::string path, TitleBlock defaults, DocumentPlan plan,
+           std::string input, ByteSink* messages);
 
   RunFile File() const override { return {"the PDF", path_, true}; }
   // Plans the document (PlanDocument) and starts it. False with *error ("PATH: why") when
@@ -54,6 +58,7 @@ class BatchPdf : public SizedCaseOutput {
   std::unique_ptr<PdfWriter> writer_;
   TitleBlock defaults_;  // with the plan's page count, and the number of the next page
   BatchOptions options_;
+  std::optional<DocumentPlan> plan_;  // the plan given, else made by Open
   std::string input_;
   ByteSink* messages_;
   std::string first_tag_;  // the TAG of the first page, for the document's title

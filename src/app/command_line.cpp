@@ -14,6 +14,7 @@ std::string Usage(const ProgramBuild& build) {
   if (build.pdf_sheets) {
     usage += "       orifice pdf [PRINTERFILE] -o FILE  sheets as PDF (see orifice pdf --help)\n";
   }
+  usage += "       orifice serve [OPTIONS]        the calculator as a local web page\n";
   usage +=
       "       orifice --help | --version\n"
       "\n"

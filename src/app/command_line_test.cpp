@@ -23,6 +23,7 @@ TEST(CommandLineTest, ChoosesWhatTheRunDoes) {
       {{"--help"}, Action::kHelp, false, "Usage: orifice [--utf8]"},
       {{"--utf8", "--help"}, Action::kHelp, true, "--version"},
       {{"--help"}, Action::kHelp, false, "orifice pdf [PRINTERFILE] -o FILE"},
+      {{"--help"}, Action::kHelp, false, "orifice serve [OPTIONS]"},
       {{"--help", "--bogus"}, Action::kHelp, false, "Usage:"},
       {{"--version"}, Action::kVersion, false, "orifice 4.61\n"},
       {{"--bogus"}, Action::kMisuse, false, "orifice: unknown option '--bogus'\n"},

@@ -9,6 +9,7 @@
 
 #include "app/batch_command.h"
 #include "app/command_line.h"
+#include "app/serve_command.h"
 #if ORIFICE_PDF
 #include "app/pdf_command.h"
 #endif
@@ -81,6 +82,9 @@ int Run(std::span<const std::string_view> arguments) {
 #else
     return Print(StandardStream::kError, kNoPdf, orifice::kMisuseExitStatus);
 #endif
+  }
+  if (!arguments.empty() && arguments[0] == "serve") {
+    return orifice::RunServeCommand(std::span(arguments).subspan(1));
   }
   orifice::CommandLine command_line = orifice::ParseCommandLine(arguments);
   switch (command_line.action) {

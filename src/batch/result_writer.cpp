@@ -6,19 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "fields/number_text.h"
 #include "platform/utf8_transcode.h"
 #include "records/result_columns.h"
+#include "records/result_json.h"
 
 namespace orifice {
 namespace {
-
-void AppendInteger(long value, std::string* out) {
-  char text[24];
-  out->append(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 // ---- CSV
 
@@ -189,128 +183,7 @@ class CsvWriter : public ResultWriter {
   CsvCells cells_;
 };
 
-// ---- JSON
-
-// A text whose bytes a JSON string holds as they are: printable ASCII but quote and backslash.
-bool IsPlainJsonText(std::string_view text) {
-  for (char c : text) {
-    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
-  }
-  return true;
-}
-
-void AppendJsonString(std::string_view utf8, std::string* out) {
-  if (IsPlainJsonText(utf8)) {  // what dump makes of such a text: every key, most values
-    out->push_back('"');
-    out->append(utf8);
-    out->push_back('"');
-    return;
-  }
-  // Bytes that are not UTF-8 (the text of a cell that could not be read) are replaced.
-  *out += nlohmann::json(std::string(utf8)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-void AppendJsonNumber(float value, std::string* out) {
-  if (std::isfinite(value)) {
-    AppendShortestNumber(value, out);
-  } else {
-    *out += "null";
-  }
-}
-
-void AppendJsonNumber(double value, std::string* out) {
-  if (std::isfinite(value)) {
-    AppendShortestNumber(value, out);
-  } else {
-    *out += "null";
-  }
-}
-
-// A value of a warning, or null; single precision for the calculator's own.
-void AppendWarningValue(const std::optional<double>& value, bool single, std::string* out) {
-  if (!value) {
-    *out += "null";
-  } else if (single) {
-    AppendJsonNumber(static_cast<float>(*value), out);
-  } else {
-    AppendJsonNumber(*value, out);
-  }
-}
-
-// A warning as an object. A range warning names its quantity, a 2003 warning its value and
-// limits only, both with their line as the message; the others their column and words.
-void AppendJsonWarning(const ResultWarning& w, std::string* out) {
-  *out += "{\"id\":";
-  AppendJsonString(w.id, out);
-  if (w.source == WarningSource::kRanges || w.source == WarningSource::kIso2003) {
-    if (w.source == WarningSource::kRanges) {
-      *out += ",\"quantity\":";
-      AppendJsonString(w.quantity, out);
-    }
-    *out += ",\"value\":";
-    AppendWarningValue(w.value, w.single_precision, out);
-    *out += ",\"low\":";
-    AppendWarningValue(w.low, w.single_precision, out);
-    *out += ",\"high\":";
-    AppendWarningValue(w.high, w.single_precision, out);
-    *out += ",\"message\":";
-    AppendJsonString(WarningLine(w), out);
-  } else {
-    *out += ",\"column\":";
-    w.column.empty() ? void(*out += "null") : AppendJsonString(w.column, out);
-    *out += ",\"message\":";
-    AppendJsonString(w.message, out);
-  }
-  out->push_back('}');
-}
-
-class JsonCells {
- public:
-  explicit JsonCells(std::string* out) : out_(out) {}
-  void Empty(std::string_view name) {
-    Key(name);
-    *out_ += "null";
-  }
-  void Number(std::string_view name, float value) {
-    Key(name);
-    AppendJsonNumber(value, out_);
-  }
-  void Real(std::string_view name, double value) {
-    Key(name);
-    AppendJsonNumber(value, out_);
-  }
-  void Integer(std::string_view name, long value) {
-    Key(name);
-    AppendInteger(value, out_);
-  }
-  void Text(std::string_view name, std::string_view utf8) {
-    Key(name);
-    AppendJsonString(utf8, out_);
-  }
-  void Word(std::string_view name, std::string_view ascii) {
-    Key(name);
-    AppendJsonString(ascii, out_);
-  }
-  void Warnings(std::string_view name, std::span<const ResultWarning> warnings) {
-    Key(name);
-    out_->push_back('[');
-    for (const ResultWarning& w : warnings) {
-      if (&w != &warnings.front()) out_->push_back(',');
-      AppendJsonWarning(w, out_);
-    }
-    out_->push_back(']');
-  }
-
- private:
-  void Key(std::string_view name) {
-    if (cells_++ > 0) out_->push_back(',');
-    AppendJsonString(name, out_);
-    out_->push_back(':');
-  }
-
-  std::string* out_;
-  int cells_ = 0;
-};
+// ---- JSON: the object of a record is records/result_json.h's.
 
 class JsonWriter : public ResultWriter {
  public:
@@ -322,10 +195,7 @@ class JsonWriter : public ResultWriter {
     out_.clear();
     if (!lines_) out_ += records_ == 0 ? "\n" : ",\n";
     ++records_;
-    out_ += '{';
-    JsonCells cells(&out_);
-    VisitResultColumns(r, cells);
-    out_ += '}';
+    AppendResultJson(r, &out_);
     if (lines_) out_ += '\n';
     sink_->Append(out_);
   }

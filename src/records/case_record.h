@@ -71,6 +71,10 @@ struct CaseError {
   // could not be told apart (a CSV row with too many or too few cells, malformed JSON): the
   // failed record's result keeps them.
   std::optional<std::string> tag, serial, fluid;
+  // The column whose cell broke a rule of the record ("dp"; for a rule on two columns the
+  // first the message names), so that a form can show the message beside its field; empty
+  // for a fault of the file itself (malformed JSON, a row of the wrong length).
+  std::string column;
 };
 
 }  // namespace orifice

@@ -108,10 +108,12 @@ class Builder {
       r.d20 = d20;
       bool q_blank = IsBlank(ColumnId::kQMax), dp_blank = IsBlank(ColumnId::kDp);
       if (q_blank && dp_blank) {
-        return Fail("columns 'q_max' and 'dp' are both empty; a case with d20 needs one of them");
+        return Fail("columns 'q_max' and 'dp' are both empty; a case with d20 needs one of them",
+                    ColumnId::kQMax);
       }
       if (!q_blank && !dp_blank) {
-        return Fail("column 'd20' is given with both 'q_max' and 'dp'; leave empty the one to solve for");
+        return Fail("column 'd20' is given with both 'q_max' and 'dp'; leave empty the one to solve for",
+                    ColumnId::kD20);
       }
     }
     const ColumnUnit* q_unit = UnitOf(ColumnId::kQMax);
@@ -159,6 +161,7 @@ class Builder {
   }
 
   const std::string& error() const { return error_; }
+  std::string column() const { return column_ ? Name(*column_) : std::string(); }
 
   std::string_view Utf8(ColumnId id) const { return utf8_[static_cast<size_t>(id)]; }
   std::string_view Trimmed(ColumnId id) const { return TrimBlanks(Utf8(id)); }
@@ -168,14 +171,15 @@ class Builder {
     return cell.unit != nullptr ? cell.unit : &ColumnOf(id).units.front();
   }
 
-  bool Fail(std::string message) {
+  bool Fail(std::string message, ColumnId column) {
     error_ = std::move(message);
+    column_ = column;
     return false;
   }
   bool FailValue(ColumnId id, std::string_view what) {
-    return Fail("column '" + Name(id) + "': " + QuotedForMessage(Trimmed(id)) + " " + std::string(what));
+    return Fail("column '" + Name(id) + "': " + QuotedForMessage(Trimmed(id)) + " " + std::string(what), id);
   }
-  bool FailEmpty(ColumnId id) { return Fail("column '" + Name(id) + "' is empty"); }
+  bool FailEmpty(ColumnId id) { return Fail("column '" + Name(id) + "' is empty", id); }
 
   // The texts that identify the record, each that can be read, into *error (after a fault).
   void KeepIdentity(CaseError* error) {
@@ -230,8 +234,9 @@ class Builder {
       if (!cell.present) continue;
       if (!DecodeCell(i)) {
         return Fail("column '" + Name(static_cast<ColumnId>(i)) + "' holds bytes that are not " +
-                    (encoding_ == CellEncoding::kUtf8 ? "UTF-8" : "CP932") + ": " +
-                    QuotedForMessage(cell.text));
+                        (encoding_ == CellEncoding::kUtf8 ? "UTF-8" : "CP932") + ": " +
+                        QuotedForMessage(cell.text),
+                    static_cast<ColumnId>(i));
       }
     }
     return true;
@@ -414,6 +419,7 @@ class Builder {
   std::array<bool, kColumnCount> readable_{};          // ... and read
   std::vector<std::string> converted_;  // the cells converted from CP932, by column, if any
   std::string error_;
+  std::optional<ColumnId> column_;  // the column of error_
 };
 
 }  // namespace
@@ -425,6 +431,7 @@ bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, size_t lin
   Builder builder(cells, encoding, record);
   if (builder.Build()) return true;
   *error = CaseError{line, builder.error()};
+  error->column = builder.column();
   builder.KeepIdentity(error);
   return false;
 }

@@ -9,7 +9,7 @@ namespace {
 
 // The example: water at 40 deg C in a 4-inch steel pipe, corner taps, a stainless plate,
 // inside every range of the equations; the optional columns left blank (a sized case).
-std::string_view ExampleValue(ColumnId id) {
+std::string_view Example(ColumnId id) {
   switch (id) {
     case ColumnId::kTag: return "FT-101";
     case ColumnId::kSerial: return "J-2026-001";
@@ -32,6 +32,8 @@ std::string_view ExampleValue(ColumnId id) {
 
 }  // namespace
 
+std::string_view CaseTemplateExample(ColumnId id) { return Example(id); }
+
 void WriteCaseTemplate(ByteSink& out) {
   std::string header;
   std::string example;
@@ -46,7 +48,7 @@ void WriteCaseTemplate(ByteSink& out) {
       header += column.units.front().name;
       header += ']';
     }
-    example += ExampleValue(column.id);
+    example += Example(column.id);
   }
   out.Append(header + "\r\n" + example + "\r\n");
 }

@@ -10,6 +10,8 @@ namespace {
 
 bool HasInk(const std::string& line) { return line.find_first_not_of(' ') != std::string::npos; }
 
+bool IsControl(char c) { return c == '\n' || c == '\r' || c == '\f' || c == '\b' || c == '\t'; }
+
 }  // namespace
 
 void LinePrinter::Strike(std::string_view character) {
@@ -17,6 +19,24 @@ void LinePrinter::Strike(std::string_view character) {
   // A blank strikes nothing: what an earlier pass printed there stays.
   if (character != " ") line_.replace(column_, character.size(), character);
   column_ += character.size();
+}
+
+// Past the end of what the line holds (a record printed on a new line: nearly every
+// character) the run is the line's next bytes as they are; over what an earlier pass printed,
+// each character is struck by itself. (A measured fast path: character by character, the
+// printer took a fifth of an answer of orifice serve.)
+void LinePrinter::StrikeRun(std::string_view run) {
+  if (column_ >= line_.size()) {
+    line_.resize(column_, ' ');
+    line_.append(run);
+    column_ += run.size();
+    return;
+  }
+  for (size_t i = 0; i < run.size();) {
+    size_t length = ShiftJisCharLength(run.substr(i));
+    Strike(run.substr(i, length));
+    i += length;
+  }
 }
 
 void LinePrinter::LineFeed() {
@@ -49,40 +69,45 @@ void LinePrinter::FormFeed() {
 }
 
 void LinePrinter::Feed(std::string_view sjis) {
-  for (size_t i = 0; i < sjis.size(); ++i) {
-    ++bytes_on_page_;
-    unsigned char b = static_cast<unsigned char>(sjis[i]);
-    if (has_lead_) {
-      has_lead_ = false;
-      if (IsShiftJisTrail(b)) {
-        const char pair[2] = {lead_, static_cast<char>(b)};
-        Strike(std::string_view(pair, 2));
-        continue;
-      }
+  size_t i = 0;
+  if (has_lead_ && !sjis.empty()) {
+    has_lead_ = false;
+    if (IsShiftJisTrail(static_cast<unsigned char>(sjis[0]))) {
+      const char pair[2] = {lead_, sjis[0]};
+      Strike(std::string_view(pair, 2));
+      ++bytes_on_page_;
+      i = 1;
+    } else {
       Strike(std::string_view(&lead_, 1));
     }
-    switch (b) {
-      case '\n': LineFeed(); break;
-      case '\r': column_ = 0; break;
-      case '\f': FormFeed(); break;
-      case '\b': if (column_ > 0) --column_; break;
-      case '\t': column_ = (column_ / 8 + 1) * 8; break;
-      default:
-        if (!IsShiftJisLead(b)) {
-          Strike(sjis.substr(i, 1));
-        } else if (i + 1 < sjis.size()) {
-          if (IsShiftJisTrail(static_cast<unsigned char>(sjis[i + 1]))) {
-            Strike(sjis.substr(i, 2));
-            ++i;
-            ++bytes_on_page_;
-          } else {
-            Strike(sjis.substr(i, 1));
-          }
-        } else {
-          lead_ = sjis[i];
-          has_lead_ = true;
-        }
+  }
+  while (i < sjis.size()) {
+    switch (sjis[i]) {
+      case '\n': ++bytes_on_page_; LineFeed(); ++i; continue;
+      case '\r': ++bytes_on_page_; column_ = 0; ++i; continue;
+      case '\f': ++bytes_on_page_; FormFeed(); ++i; continue;
+      case '\b': ++bytes_on_page_; if (column_ > 0) --column_; ++i; continue;
+      case '\t': ++bytes_on_page_; column_ = (column_ / 8 + 1) * 8; ++i; continue;
+      default: break;
     }
+    // Up to the next control, which is never the second byte of a character.
+    size_t end = i + 1;
+    while (end < sjis.size() && !IsControl(sjis[end])) ++end;
+    size_t printed = end;
+    if (end == sjis.size()) {
+      // A lead byte that ends the piece waits for its trail byte in the next one.
+      size_t last = i;
+      for (size_t k = i; k < end; k += ShiftJisCharLength(sjis.substr(k, end - k))) last = k;
+      if (last == end - 1 && IsShiftJisLead(static_cast<unsigned char>(sjis[last]))) {
+        lead_ = sjis[last];
+        has_lead_ = true;
+        printed = last;
+        ++bytes_on_page_;
+      }
+    }
+    StrikeRun(sjis.substr(i, printed - i));
+    bytes_on_page_ += printed - i;
+    i = end;
   }
 }
 

@@ -40,6 +40,8 @@ class LinePrinter {
 
  private:
   void Strike(std::string_view character);
+  // Printable characters one after another, none of them a control.
+  void StrikeRun(std::string_view run);
   void LineFeed();
   void FormFeed();
 
