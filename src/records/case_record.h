@@ -56,6 +56,10 @@ struct CaseRecord {
 
   std::vector<CaseInputWarning> warnings;
 
+  // The cells of the file's columns that the program does not use (a CSV header's `remarks`,
+  // `P&ID`), in the order of CaseReader::ColumnsNotUsed, as the file holds them in UTF-8: the
+  // results carry them through after their own columns.
+  std::vector<std::string> extra;
 };
 
 // A record that cannot be used. `message` names the column and the text, without the file
@@ -71,6 +75,9 @@ struct CaseError {
   // could not be told apart (a CSV row with too many or too few cells, malformed JSON): the
   // failed record's result keeps them.
   std::optional<std::string> tag, serial, fluid;
+  // The cells of the columns not used, as CaseRecord::extra, when the row's cells could be
+  // told apart; else empty.
+  std::vector<std::string> extra;
 };
 
 }  // namespace orifice
