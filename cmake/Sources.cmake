@@ -67,6 +67,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/records/result_json.cpp
   src/records/result_warnings.cpp
   src/records/size_record.cpp
+  src/records/text_folding.cpp
   src/records/transmitter_table.cpp
   # batch
   src/batch/batch_run.cpp
@@ -165,6 +166,7 @@ set(ORIFICE_TEST_SOURCES
   src/batch/byte_source_test.cpp
   src/batch/batch_threads_test.cpp
   src/batch/case_reader_test.cpp
+  src/batch/csv_case_reader_test.cpp
   src/batch/result_writer_test.cpp
   src/case/acceptance_test.cpp
   src/app/command_line_test.cpp
@@ -197,6 +199,7 @@ set(ORIFICE_TEST_SOURCES
   src/records/printed_lines_test.cpp
   src/records/result_json_test.cpp
   src/records/size_record_test.cpp
+  src/records/text_folding_test.cpp
   src/records/transmitter_table_test.cpp
   src/report/warning_words_test.cpp
   src/sizing/calculate_case_test.cpp

@@ -191,7 +191,8 @@ TEST(CaseReaderTest, RecordErrorsNameTheColumnAndTheText) {
     std::string row;  // in place of kRow
     std::string message;
   } cases[] = {
-      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,\"2,500\"", "column 'dp': \"2,500\" is not a number"},
+      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,\"2,500\"",
+       "column 'dp': \"2,500\" is not a number (a comma is no thousands separator, nor a decimal point without --decimal-comma)"},
       {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,2500 mmH2O", "column 'dp': \"2500 mmH2O\" is not a number"},
       {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,1e", "column 'dp': \"1e\" is not a number"},
       {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,1.5D3", "column 'dp': \"1.5D3\" is not a number"},
@@ -199,7 +200,8 @@ TEST(CaseReaderTest, RecordErrorsNameTheColumnAndTheText) {
       {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,0x10", "column 'dp': \"0x10\" is not a number"},
       {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,", "column 'dp' is empty"},
       {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,  ", "column 'dp' is empty"},
-      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,1e39", "column 'dp': \"1e39\" is out of range"},
+      {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,1e39",
+       "column 'dp': \"1e39\" is beyond the largest number the calculator's single precision holds (about 3.4e38)"},
       {"A,B,C,5,100,80,998,999,20,5,1,1,100,6,2500",
        "column 'taps': \"5\" is not a tap type (1 to 4 or a name of the tap box)"},
       {"A,B,C,,100,80,998,999,20,5,1,1,100,6,2500", "column 'taps' is empty"},
@@ -214,7 +216,8 @@ TEST(CaseReaderTest, RecordErrorsNameTheColumnAndTheText) {
       {"A,B,C,1,100,,998,999,20,5,1,1,100,6,2500", "column 'q_avg' is empty"},
       {"A,B,C,1,100,80,998,-0,20,5,1,1,100,6,2500", "column 'rho_ref': \"-0\" must be greater than 0"},
       {"A,B,C,1,100,80,998,999,20,0,1,1,100,6,2500", "column 'p': \"0\" must be greater than 0"},
-      {"A,B,C,1,100,80,998,999,20,5,1e-50,1,100,6,2500", "column 'viscosity': \"1e-50\" must be greater than 0"},
+      {"A,B,C,1,100,80,998,999,20,5,1e-50,1,100,6,2500",
+       "column 'viscosity': \"1e-50\" is below the smallest number the calculator's single precision holds (about 1.4e-45)"},
       {"A,B,C,1,100,80,998,999,,5,1,1,100,6,2500", "column 't' is empty"},
       {"A,B,C,1,100,80,998,999,20,5,1,1,100,6", "row has 14 cells; the header has 15"},
       {"A,B,C,1,100,80,998,999,20,5,1,1,100,6,2500,", "row has 16 cells; the header has 15"},
@@ -296,7 +299,14 @@ TEST(CaseReaderTest, HeaderErrorsStopTheFileBeforeAnyRecord) {
       {"\n\n  \n", 1, "the file is empty"},
       {"\xEF\xBB\xBF", 1, "the file is empty"},
       {std::string("\xFF\xFEt\0a\0", 6), 1, "the file is UTF-16; save it as UTF-8 or CP932"},
-      {"\n\ntag,flow\n", 3, "the header: unknown column 'flow'"},
+      {"\n\ntag,flow\n", 3, "the header: missing columns 'taps', 'q_max', 'rho', 'rho_ref', 't', 'p', "
+                           "'viscosity', 'pipe_material', 'plate_material', 'd_pipe', 'dp'"},
+      {"Instrument index, line 7\n", 1,
+       "the header: line 1 names none of the program's columns (a title above the header? give --header-line)"},
+      {"taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe_mm,plate_material,dp\n", 1,
+       "the header: missing column 'd_pipe' (\"d_pipe_mm\" is not one of the program's columns: a misspelling of it?)"},
+      {"taps;q_max,q_avg\n", 1,
+       "the header line holds commas and semicolons, so its delimiter is not plain: give it (--delimiter comma, semicolon or tab)"},
       {kHeader.substr(0, kHeader.size() - 1) + ",DP [kPa]\n", 1, "the header: column 'dp' appears twice"},
       {"taps,q_max,q_avg,rho,t,p,viscosity,pipe_material,d_pipe,plate_material\n", 1,
        "the header: missing columns 'rho_ref', 'dp'"},
@@ -304,9 +314,8 @@ TEST(CaseReaderTest, HeaderErrorsStopTheFileBeforeAnyRecord) {
        "the header: missing column 'dp'"},
       {"taps,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material,d20\n", 1,
        "the header: columns 'q_max' and 'dp' are both missing; a case with d20 needs one of them"},
-      {"taps,q_max,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material,dp [psi]\n", 1,
-       "the header: column 'dp': unknown unit 'psi' (accepted: mmH2O, Pa, kPa, bar, kgf/cm2)"},
-      {"taps,,q_max\n", 1, "the header: column 2 has no name"},
+      {"taps,q_max,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material,dp [psia]\n", 1,
+       "the header: column 'dp': unknown unit 'psia' (accepted: mmH2O, mH2O, inH2O, Pa, hPa, mbar, kPa, MPa, bar, kgf/cm2, psi)"},
       {"taps,\"q_max\"x\n", 1,
        "the header: the quotes of a cell are out of place (a quote inside an unquoted cell, or text after a closing quote)"},
   };
@@ -317,8 +326,8 @@ TEST(CaseReaderTest, HeaderErrorsStopTheFileBeforeAnyRecord) {
     EXPECT_EQ(r.open_error.message, c.message) << c.file;
   }
   // The same unknown unit in JSON is the record's error: there is no header.
-  EXPECT_EQ(OnlyError(Read("{\"dp [psi]\": 1}", CaseFormat::kJsonLines)),
-            "column 'dp': unknown unit 'psi' (accepted: mmH2O, Pa, kPa, bar, kgf/cm2)");
+  EXPECT_EQ(OnlyError(Read("{\"dp [psia]\": 1}", CaseFormat::kJsonLines)),
+            "column 'dp': unknown unit 'psia' (accepted: mmH2O, mH2O, inH2O, Pa, hPa, mbar, kPa, MPa, bar, kgf/cm2, psi)");
 }
 
 TEST(CaseReaderTest, AHeaderAloneEndsAtOnce) {
@@ -629,7 +638,7 @@ TEST(CaseReaderTest, UncertaintiesAndTheTitleBlock) {
   EXPECT_EQ(r.checked_by, "M. Ito");
   EXPECT_EQ(OnlyError(Read(header + row + ",-1,,,,,,,,,\n")), "column 'u_d_pipe': \"-1\" must not be negative");
   EXPECT_EQ(OnlyError(Read(header + row + ",,,,,,,,2025-02-29,,\n")),
-            "column 'date': \"2025-02-29\" is not a date (YYYY-MM-DD)");
+            "column 'date': \"2025-02-29\" is not a date (YYYY-MM-DD or YYYY/MM/DD)");
 }
 
 TEST(CaseReaderTest, TheTransmitterRangeTheDpUnitAndTheRestOfTheTitleBlock) {
@@ -720,7 +729,8 @@ TEST(CaseReaderTest, JsonValuesAndRecordErrors) {
       {R"({"taps": [1], "q_max": 150, "q_avg": 80, )", "column 'taps' holds an array, not a number, a text or null"},
       {R"({"taps": 1, "q_max": {"v": 1}, "q_avg": 80, )", "column 'q_max' holds an object, not a number, a text or null"},
       {R"({"taps": 1.0, "q_max": 150, "q_avg": 80, )", "column 'taps': \"1.0\" is not a tap type (1 to 4 or a name of the tap box)"},
-      {R"({"taps": 1, "q_max": "2,500", "q_avg": 80, )", "column 'q_max': \"2,500\" is not a number"},
+      {R"({"taps": 1, "q_max": "2,500", "q_avg": 80, )",
+       "column 'q_max': \"2,500\" is not a number (a comma is no thousands separator, nor a decimal point without --decimal-comma)"},
       {R"({"taps": 1, "q_max": 1e400, "q_avg": 80, )", "column 'q_max': \"1e400\" is out of range"},
       {R"({"taps": 1, "q_max": 150, )", "column 'q_avg' is empty"},
   };

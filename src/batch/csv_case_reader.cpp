@@ -27,10 +27,32 @@ bool HasCellBytes(std::string_view s) {
   return false;
 }
 
+// The first line of a file as a spreadsheet writes it to name the delimiter: sep=; (perhaps
+// quoted, perhaps with its CR).
+bool IsSepLine(std::string_view line, char* delimiter) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.size() == 7 && line.front() == '"' && line.back() == '"') line = line.substr(1, 5);
+  if (line.size() != 5 || !(line.starts_with("sep=") || line.starts_with("SEP="))) return false;
+  *delimiter = line[4];
+  return *delimiter == ',' || *delimiter == ';' || *delimiter == '\t' || *delimiter == '|';
+}
+
+std::string DelimiterName(char c) {
+  switch (c) {
+    case ',': return "comma";
+    case ';': return "semicolon";
+    case '\t': return "tab";
+    default: return std::string("'") + c + "'";
+  }
+}
+
 class CsvCaseReader : public CaseReader {
  public:
-  explicit CsvCaseReader(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {
-    csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI);
+  CsvCaseReader(std::unique_ptr<ByteSource> source, const CaseReaderOptions& options)
+      : source_(std::move(source)), delimiter_(options.delimiter),
+        header_line_wanted_(options.header_line) {
+    cell_options_.decimal_comma = options.decimal_comma;
+    InitParser();
   }
   ~CsvCaseReader() override { csv_free(&parser_); }
   CsvCaseReader(const CsvCaseReader&) = delete;
@@ -38,6 +60,13 @@ class CsvCaseReader : public CaseReader {
 
   bool ReadHeader(CaseError* error);
   Status Next(CaseRecord* record, CaseError* error) override;
+  std::span<const std::string> ColumnsNotUsed() const override { return not_used_; }
+  const ColumnUnit* HeaderUnit(ColumnId id) const override {
+    const RecordCell& cell = record_cells_[static_cast<size_t>(id)];
+    if (!cell.present) return nullptr;
+    return cell.unit != nullptr ? cell.unit
+                                : (ColumnOf(id).units.empty() ? nullptr : &ColumnOf(id).units.front());
+  }
 
  private:
   // One row of the file as libcsv gives it, or the reason it has none. Its cells are those
@@ -58,7 +87,14 @@ class CsvCaseReader : public CaseReader {
   const Row* NextRow();
   void DropHandedOutRows();
   void FeedPiece();
+  void FeedPrelude(bool at_end);
+  void FeedLines(std::string_view bytes);
   void Feed(std::string_view segment);
+  void InitParser() {
+    csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI);
+    csv_set_delim(&parser_, delimiter_ == 0 ? ',' : delimiter_);
+  }
+  std::string ExtraText(std::string_view cell) const;
   void RowError(std::string message);
 
   // libcsv hands over each cell whole, in a buffer of its own that the next cell reuses.
@@ -102,8 +138,19 @@ class CsvCaseReader : public CaseReader {
   bool first_piece_ = true;
   bool ended_ = false;
 
+  // Until the header line has been seen: the bytes read, the delimiter not yet known.
+  char delimiter_;
+  size_t header_line_wanted_;
+  bool prelude_done_ = false;
+  std::string prelude_;
+  size_t lines_to_skip_ = 0;   // lines above the header (sep=, a title row) still to drop
+  std::string prelude_fault_;  // the header cannot be found or split
+  CellOptions cell_options_;
+
   std::vector<ColumnHeading> header_;
-  std::vector<RecordCell*> header_cells_;  // where each cell of a row goes, as the header has it
+  std::vector<RecordCell*> header_cells_;  // where each cell of a row goes, as the header has
+                                           // it; null for a column not used
+  std::vector<std::string> not_used_;      // the headings of the columns not used
   size_t header_line_ = 0;
   RecordCells record_cells_;  // the cells of the row at hand by column
 };
@@ -115,7 +162,7 @@ void CsvCaseReader::RowError(std::string message) {
   cell_bounds_.resize(row_first_cell_ + 1);
   cell_bytes_.resize(cell_bounds_.back());
   csv_free(&parser_);
-  csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI);
+  InitParser();
   row_start_ = 0;
   row_bytes_ = 0;
   skipping_line_ = true;
@@ -124,6 +171,13 @@ void CsvCaseReader::RowError(std::string message) {
 // Feeds one segment of a line (a whole line with its LF, or the part of it in this piece).
 void CsvCaseReader::Feed(std::string_view segment) {
   bool line_ends = !segment.empty() && segment.back() == '\n';
+  if (lines_to_skip_ > 0) {
+    if (line_ends) {
+      --lines_to_skip_;
+      ++line_;
+    }
+    return;
+  }
   if (skipping_line_) {
     if (line_ends) {
       skipping_line_ = false;
@@ -145,8 +199,94 @@ void CsvCaseReader::Feed(std::string_view segment) {
   }
 }
 
+// The header line found in the bytes read so far (or all of them, at the end of the file): the
+// lines above it to be skipped and the delimiter told; then every byte held is fed.
+void CsvCaseReader::FeedPrelude(bool at_end) {
+  const std::string_view all = prelude_;
+  std::string_view header;
+  size_t line = 1, at = 0, skip = 0;
+  bool found = false;
+  while (at <= all.size()) {
+    size_t end = all.find('\n', at);
+    if (end == std::string_view::npos) {
+      if (!at_end && all.size() - at <= kMaxRowBytes) return;  // the line goes on: read more
+      end = all.size();
+    }
+    const std::string_view text = all.substr(at, end - at);
+    char named = 0;
+    if (line == 1 && IsSepLine(text, &named)) {
+      if (delimiter_ == 0) delimiter_ = named;
+      skip = 1;
+    } else if (header_line_wanted_ != 0 ? line == header_line_wanted_ : HasCellBytes(text)) {
+      header = text;
+      found = true;
+      break;
+    }
+    if (end == all.size()) break;
+    at = end + 1;
+    ++line;
+  }
+  if (header_line_wanted_ != 0) {
+    if (!found) {
+      prelude_fault_ = "the file has no line " + std::to_string(header_line_wanted_) + " (--header-line)";
+    }
+    skip = header_line_wanted_ - 1;
+  }
+  if (prelude_fault_.empty() && delimiter_ == 0) {
+    // The header line's delimiters outside quotes.
+    size_t commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (char c : header) {
+      if (c == '"') quoted = !quoted;
+      if (quoted) continue;
+      commas += c == ',';
+      semicolons += c == ';';
+      tabs += c == '\t';
+    }
+    const int kinds = (commas > 0) + (semicolons > 0) + (tabs > 0);
+    if (kinds > 1) {
+      std::string seen;
+      for (auto [count, c] : {std::pair{commas, ','}, std::pair{semicolons, ';'}, std::pair{tabs, '\t'}}) {
+        if (count > 0) seen += (seen.empty() ? "" : " and ") + DelimiterName(c) + "s";
+      }
+      prelude_fault_ = "the header line holds " + seen +
+                       ", so its delimiter is not plain: give it (--delimiter comma, semicolon or tab)";
+    }
+    delimiter_ = semicolons > 0 && kinds == 1 ? ';' : tabs > 0 && kinds == 1 ? '\t' : ',';
+  }
+  if (prelude_fault_.empty() && cell_options_.decimal_comma && delimiter_ == ',') {
+    prelude_fault_ = "a decimal comma needs cells separated by semicolons or tabs, and this "
+                     "file's are separated by commas";
+  }
+  prelude_done_ = true;
+  if (!prelude_fault_.empty()) {
+    ended_ = true;
+    prelude_.clear();
+    return;
+  }
+  lines_to_skip_ = skip;
+  csv_free(&parser_);
+  InitParser();
+  std::string bytes = std::move(prelude_);
+  prelude_.clear();
+  FeedLines(bytes);
+}
+
+void CsvCaseReader::FeedLines(std::string_view bytes) {
+  while (!bytes.empty()) {
+    size_t end = bytes.find('\n');
+    size_t length = end == std::string_view::npos ? bytes.size() : end + 1;
+    Feed(bytes.substr(0, length));
+    bytes.remove_prefix(length);
+  }
+}
+
 void CsvCaseReader::FeedPiece() {
   if (!source_->Read(&piece_)) {
+    if (!prelude_done_) {
+      FeedPrelude(true);
+      if (!prelude_fault_.empty()) return;
+    }
     ended_ = true;
     if (source_->fault()) {
       RowError(source_->fault()->message);
@@ -169,12 +309,12 @@ void CsvCaseReader::FeedPiece() {
     first_piece_ = false;
     if (Encoding() == CellEncoding::kUtf8 && bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
   }
-  while (!bytes.empty()) {
-    size_t end = bytes.find('\n');
-    size_t length = end == std::string_view::npos ? bytes.size() : end + 1;
-    Feed(bytes.substr(0, length));
-    bytes.remove_prefix(length);
+  if (!prelude_done_) {
+    prelude_.append(bytes);
+    FeedPrelude(false);
+    return;
   }
+  FeedLines(bytes);
 }
 
 // The rows handed out are done with: their cells go, and the cells read so far of the row at
@@ -203,7 +343,9 @@ const CsvCaseReader::Row* CsvCaseReader::NextRow() {
 bool CsvCaseReader::ReadHeader(CaseError* error) {
   const Row* row = NextRow();
   if (row == nullptr) {
-    *error = CaseError{1, source_->failed() ? "the file cannot be read" : "the file is empty"};
+    *error = CaseError{1, !prelude_fault_.empty() ? prelude_fault_
+                          : source_->failed()     ? "the file cannot be read"
+                                                  : "the file is empty"};
     return false;
   }
   header_line_ = row->line;
@@ -224,10 +366,19 @@ bool CsvCaseReader::ReadHeader(CaseError* error) {
     } else if (!IsValidUtf8(text)) {
       return fail("column " + std::to_string(i + 1) + " holds bytes that are not UTF-8: " + QuotedForMessage(text));
     }
-    if (TrimBlanks(text).empty()) return fail("column " + std::to_string(i + 1) + " has no name");
     ColumnHeading heading;
     std::string message;
-    if (!ParseColumnHeading(text, &heading, &message)) return fail(message);
+    const HeadingReading reading = TrimBlanks(text).empty()
+                                       ? HeadingReading::kNotUsed
+                                       : ReadColumnHeading(text, &heading, &message);
+    if (reading == HeadingReading::kFault) return fail(message);
+    if (reading == HeadingReading::kNotUsed) {
+      // Carried through: a heading without a name is called by its place.
+      const std::string_view name = TrimBlanks(text);
+      not_used_.push_back(name.empty() ? "column " + std::to_string(i + 1) : std::string(name));
+      header_cells_.push_back(nullptr);
+      continue;
+    }
     size_t id = static_cast<size_t>(heading.column->id);
     if (seen[id]) return fail("column '" + std::string(heading.column->name) + "' appears twice");
     seen[id] = true;
@@ -238,13 +389,21 @@ bool CsvCaseReader::ReadHeader(CaseError* error) {
     record_cells_[id].unit = heading.unit;
   }
   auto has = [&](ColumnId id) { return seen[static_cast<size_t>(id)]; };
+  if (header_.empty()) {
+    return fail("line " + std::to_string(row->line) +
+                " names none of the program's columns (a title above the header? give --header-line)");
+  }
   std::vector<std::string> missing;
   for (const CaseColumn& column : CaseColumns()) {
     if (!column.required || has(column.id)) continue;
     // A rated case (d20) solves for q_max or dp, so one of them may be left out.
     bool solvable = column.id == ColumnId::kQMax || column.id == ColumnId::kDp;
     if (solvable && has(ColumnId::kD20)) continue;
-    missing.push_back("'" + std::string(column.name) + "'");
+    std::string entry = "'" + std::string(column.name) + "'";
+    for (const std::string& heading : not_used_) {
+      if (LikelyMeantColumn(heading) == &column) entry += " (" + QuotedForMessage(heading) + " is not one of the program's columns: a misspelling of it?)";
+    }
+    missing.push_back(std::move(entry));
   }
   if (!has(ColumnId::kQMax) && !has(ColumnId::kDp) && has(ColumnId::kD20)) {
     return fail("columns 'q_max' and 'dp' are both missing; a case with d20 needs one of them");
@@ -255,6 +414,13 @@ bool CsvCaseReader::ReadHeader(CaseError* error) {
     return fail(std::string(missing.size() == 1 ? "missing column " : "missing columns ") + list);
   }
   return true;
+}
+
+// A cell of a column not used in UTF-8: a CP932 file's converted, anything else as it is.
+std::string CsvCaseReader::ExtraText(std::string_view cell) const {
+  std::string utf8;
+  if (Encoding() == CellEncoding::kCp932 && !IsAscii(cell) && Cp932ToUtf8(cell, &utf8)) return utf8;
+  return std::string(cell);
 }
 
 // A row of blank cells only (",,,,"), as a spreadsheet writes for an empty row it has
@@ -276,20 +442,32 @@ CaseReader::Status CsvCaseReader::Next(CaseRecord* record, CaseError* error) {
     *error = CaseError{row->line, errors_[row->error]};
     return Status::kError;
   }
-  if (row->cells != header_.size()) {
+  if (row->cells != header_cells_.size()) {
     *error = CaseError{row->line, "row has " + std::to_string(row->cells) + " cells; the header has " +
-                                      std::to_string(header_.size())};
+                                      std::to_string(header_cells_.size())};
     return Status::kError;
   }
-  for (size_t i = 0; i < header_cells_.size(); ++i) header_cells_[i]->text = Cell(*row, i);
-  return BuildCaseRecord(record_cells_, Encoding(), row->line, record, error) ? Status::kRecord
-                                                                            : Status::kError;
+  for (size_t i = 0; i < header_cells_.size(); ++i) {
+    if (header_cells_[i] != nullptr) header_cells_[i]->text = Cell(*row, i);
+  }
+  const bool built = BuildCaseRecord(record_cells_, Encoding(), row->line, record, error, cell_options_);
+  std::vector<std::string>& extra = built ? record->extra : error->extra;
+  extra.clear();
+  for (size_t i = 0; i < header_cells_.size(); ++i) {
+    if (header_cells_[i] == nullptr) extra.push_back(ExtraText(TrimBlanks(Cell(*row, i))));
+  }
+  return built ? Status::kRecord : Status::kError;
 }
 
 }  // namespace
 
-std::unique_ptr<CaseReader> OpenCsvCaseReader(std::unique_ptr<ByteSource> source, CaseError* error) {
-  auto reader = std::make_unique<CsvCaseReader>(std::move(source));
+std::unique_ptr<CaseReader> OpenCsvCaseReader(std::unique_ptr<ByteSource> source,
+                                              const CaseReaderOptions& options, CaseError* error) {
+  if (options.decimal_comma && options.delimiter == ',') {
+    *error = CaseError{1, "a decimal comma needs a delimiter other than the comma"};
+    return nullptr;
+  }
+  auto reader = std::make_unique<CsvCaseReader>(std::move(source), options);
   if (!reader->ReadHeader(error)) return nullptr;
   return reader;
 }

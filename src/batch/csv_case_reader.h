@@ -18,6 +18,10 @@ namespace orifice {
 // (empty or only blanks) are skipped, and so are rows of blank cells only (",,,,": an empty
 // row of a spreadsheet). A row with quotes out of place, or one longer than
 // 1 MiB, is that row's error, and reading goes on with the next line.
-std::unique_ptr<CaseReader> OpenCsvCaseReader(std::unique_ptr<ByteSource> source, CaseError* error);
+// The delimiter, the header's line and decimal commas as `options` says (batch/case_reader.h).
+// Columns whose headings name none of the program's columns are columns not used, their
+// cells carried in every record's `extra`.
+std::unique_ptr<CaseReader> OpenCsvCaseReader(std::unique_ptr<ByteSource> source,
+                                              const CaseReaderOptions& options, CaseError* error);
 
 }  // namespace orifice

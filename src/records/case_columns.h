@@ -22,16 +22,27 @@ enum class ColumnKind {
   kNumber,   // a number in one of the column's units
   kTapType,  // 1 to 4 or a name of the tap box
   kMaterial, // 1 to 9 or a designation of the material list
-  kDate,     // YYYY-MM-DD
+  kDate,     // YYYY-MM-DD (or YYYY/MM/DD)
 };
 
-// A unit a column accepts. A value in it is multiplied by `factor` to give the column's own
-// unit (the first unit of the column, factor 1).
+// A unit that needs a density of the case to give the column's own unit: a mass flow is
+// divided by the density at the reference state (the flows are at the reference state), a
+// kinematic viscosity multiplied by the density at the operating state.
+enum class UnitDensity { kNone, kDivideByReference, kTimesOperating };
+
+// A unit a column accepts. A value v in it is v * factor + offset in the column's own unit
+// (the first unit of the column: factor 1, offset 0), then divided or multiplied by the
+// density `density` names, in kg/m3.
 struct ColumnUnit {
   std::string_view name;                     // as written in the documentation: "kPa"
-  std::span<const std::string_view> spellings;  // further accepted spellings, besides `name`
+  std::span<const std::u8string_view> spellings;  // further accepted spellings, besides `name`
   long double factor;
   bool kilolitres = false;  // the flow unit Kl/h (FlowUnit 2) rather than m3/h
+  long double offset = 0;   // temperatures: K and degF
+  UnitDensity density = UnitDensity::kNone;
+
+  // The own unit's value as it is, no conversion.
+  bool IsOwn() const { return factor == 1.0L && offset == 0 && density == UnitDensity::kNone; }
 };
 
 struct CaseColumn {
@@ -41,31 +52,56 @@ struct CaseColumn {
   std::span<const ColumnUnit> units;  // the column's own unit first; empty for no unit
   bool required;                  // a header without it is refused (q_max, dp: see the docs)
   std::string_view description;   // one line
+  // Further names of the column (UTF-8): as a sheet or an index labels it ("差圧", "TAG No").
+  std::span<const std::u8string_view> aliases = {};
+  bool gauge = false;  // a pressure, gauge: its units are also accepted with a G suffix
 };
 
 // Every column, in the order of the template.
 std::span<const CaseColumn> CaseColumns();
 const CaseColumn& ColumnOf(ColumnId id);
 
-// The column named `name` (ASCII case ignored), or null.
+// The column named `name` (UTF-8): its name or one of its aliases, matched as
+// records/text_folding.h folds them (ASCII case, full-width forms and blanks ignored), or
+// null.
 const CaseColumn* FindCaseColumn(std::string_view name);
 
-// The unit of `column` spelt `spelling` (ASCII case and runs of blanks ignored), or null.
+// The unit of `column` spelt `spelling` (ASCII case, full-width forms and runs of blanks
+// ignored; for a gauge pressure also with a G suffix: "kPaG", "kPa G", "kPa(G)", "kPa-G",
+// "psig"), or null.
 const ColumnUnit* FindColumnUnit(const CaseColumn& column, std::string_view spelling);
 
 // The accepted units of `column` for a message: "mmH2O, Pa, kPa, bar, kgf/cm2".
 std::string UnitList(const CaseColumn& column);
 
-// A column heading as read: "dp", "dp [kPa]", " DP[kpa] ". `unit` is the column's own unit
-// when the heading states none.
+// A column heading as read: "dp", "dp [kPa]", " DP[kpa] ", "差圧（kPa）", "dp (kPa)". `unit` is the
+// column's own unit when the heading states none.
 struct ColumnHeading {
   const CaseColumn* column = nullptr;
   const ColumnUnit* unit = nullptr;  // null for a column without units
 };
 
-// Reads a heading; false with *message when the name is unknown or the unit is not one of the
-// column's ("column 'dp': unknown unit 'psi' (accepted: mmH2O, Pa, kPa, bar, kgf/cm2)").
-// `heading_utf8` is UTF-8.
+enum class HeadingReading {
+  kColumn,   // *heading is the column and its unit
+  kNotUsed,  // the heading names none of the program's columns: a column the program does not use
+  kFault,    // a column of the program's with a unit it does not take, or a broken bracket
+};
+
+// Reads a heading (UTF-8). A column's name, or its name with a unit in brackets (square or
+// round, half- or full-width) at the end. kFault with *message when the unit is not one of
+// the column's ("column 'dp': unknown unit 'psia' (accepted: mmH2O, ...)", the unit quoted as
+// written) or a bracket after the name of a column is not closed at the end.
+HeadingReading ReadColumnHeading(std::string_view heading_utf8, ColumnHeading* heading,
+                                 std::string* message);
+
+// As ReadColumnHeading, with kNotUsed a fault too ("unknown column 'flow'"): for a JSON
+// record, whose keys are all the program's.
 bool ParseColumnHeading(std::string_view heading_utf8, ColumnHeading* heading, std::string* message);
+
+// The column a heading that names none of the program's columns was likely meant to be, or
+// null: one whose name or alias differs from it only by ASCII case, blanks, '_', '-' or '.'
+// ("D Pipe", "q-max"), or by a unit of the column written after it ("d_pipe_mm", "dp kPa"),
+// or by an edit distance of 1 (names of 3 to 6 characters) or 2 (longer names): "viscosty".
+const CaseColumn* LikelyMeantColumn(std::string_view heading_utf8);
 
 }  // namespace orifice

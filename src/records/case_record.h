@@ -56,6 +56,10 @@ struct CaseRecord {
 
   std::vector<CaseInputWarning> warnings;
 
+  // The cells of the file's columns that the program does not use (a CSV header's `remarks`,
+  // `P&ID`), in the order of CaseReader::ColumnsNotUsed, as the file holds them in UTF-8: the
+  // results carry them through after their own columns.
+  std::vector<std::string> extra;
 };
 
 // A record that cannot be used. `message` names the column and the text, without the file
@@ -75,6 +79,9 @@ struct CaseError {
   // first the message names), so that a form can show the message beside its field; empty
   // for a fault of the file itself (malformed JSON, a row of the wrong length).
   std::string column;
+  // The cells of the columns not used, as CaseRecord::extra, when the row's cells could be
+  // told apart; else empty.
+  std::vector<std::string> extra;
 };
 
 }  // namespace orifice

@@ -86,8 +86,9 @@ std::string Shown(float value) {
 
 class Builder {
  public:
-  Builder(const RecordCells& cells, CellEncoding encoding, CaseRecord* record)
-      : cells_(cells), encoding_(encoding), record_(record) {}
+  Builder(const RecordCells& cells, CellEncoding encoding, CaseRecord* record,
+          const CellOptions& options = {})
+      : cells_(cells), encoding_(encoding), record_(record), options_(options) {}
 
   // Reads every cell; false with error_ at the first fault.
   bool Build() {
@@ -313,18 +314,46 @@ class Builder {
              (one ? " in its place" : " in the place of each")});
   }
 
+  // The density a unit converts with (kg/m3, as stored), read first: false with the error of
+  // the density's own column when it cannot be read.
+  bool DensityFor(const ColumnUnit& unit, long double* density) {
+    if (unit.density == UnitDensity::kNone) return true;
+    const bool reference = unit.density == UnitDensity::kDivideByReference;
+    float* stored = reference ? &record_->inputs.GAMMAn : &record_->inputs.GAMMA1;
+    bool present = false;
+    if (!Positive(reference ? ColumnId::kRhoRef : ColumnId::kRho, true, stored, &present)) return false;
+    *density = *stored;
+    return true;
+  }
+
   // A number in the column's unit, as the column's own; *present false for a blank cell that
   // may be blank.
   bool Number(ColumnId id, bool required, float* value, bool* present) {
     const std::string_view text = Trimmed(id);
     *present = !text.empty();
     if (!*present) return required ? FailEmpty(id) : true;
-    switch (ReadNumberCell(text, *UnitOf(id), value)) {
+    const ColumnUnit& unit = *UnitOf(id);
+    long double density = 0;
+    if (!DensityFor(unit, &density)) return false;
+    switch (ReadNumberCell(text, unit, value, density, options_.decimal_comma)) {
       case NumberReading::kOk: return true;
-      case NumberReading::kNotNumber: return FailValue(id, "is not a number");
-      case NumberReading::kOutOfRange: return FailValue(id, "is out of range");
+      case NumberReading::kNotNumber: return NotNumber(id, text);
+      case NumberReading::kOutOfRange:
+        return FailValue(id, "is beyond the largest number the calculator's single precision holds (about 3.4e38)");
+      case NumberReading::kUnderflow:
+        return FailValue(id, "is below the smallest number the calculator's single precision holds (about 1.4e-45)");
     }
     return false;
+  }
+
+  // A cell that is not a number, with what a spreadsheet's number most likely was.
+  bool NotNumber(ColumnId id, std::string_view text) {
+    if (!options_.decimal_comma && text.find(',') != std::string_view::npos &&
+        IsStrictNumber(std::string(text.substr(0, text.find(','))) + "." +
+                       std::string(text.substr(text.find(',') + 1)))) {
+      return FailValue(id, "is not a number (a comma is no thousands separator, nor a decimal point without --decimal-comma)");
+    }
+    return FailValue(id, "is not a number");
   }
 
   // The temperature: any value a fluid can have, none below absolute zero.
@@ -374,10 +403,11 @@ class Builder {
     const std::string_view text = Trimmed(id);
     if (text.empty()) return true;
     double v = 0;
-    switch (ReadDoubleCell(text, &v)) {
+    switch (ReadDoubleCell(text, &v, options_.decimal_comma)) {
       case NumberReading::kOk: break;
-      case NumberReading::kNotNumber: return FailValue(id, "is not a number");
-      case NumberReading::kOutOfRange: return FailValue(id, "is out of range");
+      case NumberReading::kNotNumber: return NotNumber(id, text);
+      case NumberReading::kOutOfRange:
+      case NumberReading::kUnderflow: return FailValue(id, "is out of range");
     }
     if (!(v >= 0)) return FailValue(id, "must not be negative");
     *value = v;
@@ -405,14 +435,14 @@ class Builder {
   bool DateCell(std::string* date) {
     const std::string_view text = Trimmed(ColumnId::kDate);
     if (text.empty()) return true;
-    if (!IsIsoDateCell(text)) return FailValue(ColumnId::kDate, "is not a date (YYYY-MM-DD)");
-    date->assign(text);
+    if (!ReadDateCell(text, date)) return FailValue(ColumnId::kDate, "is not a date (YYYY-MM-DD or YYYY/MM/DD)");
     return true;
   }
 
   const RecordCells& cells_;
   CellEncoding encoding_;
   CaseRecord* record_;
+  CellOptions options_;
   std::array<std::string_view, kColumnCount> utf8_{};  // every cell's text in UTF-8
   std::array<bool, kColumnCount> ascii_{};             // ... all of it ASCII
   std::array<bool, kColumnCount> decoded_{};           // ... tried
@@ -425,10 +455,10 @@ class Builder {
 }  // namespace
 
 bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, size_t line,
-                     CaseRecord* record, CaseError* error) {
+                     CaseRecord* record, CaseError* error, const CellOptions& options) {
   *record = CaseRecord{};
   record->line = line;
-  Builder builder(cells, encoding, record);
+  Builder builder(cells, encoding, record, options);
   if (builder.Build()) return true;
   *error = CaseError{line, builder.error()};
   error->column = builder.column();

@@ -29,12 +29,17 @@ using RecordCells = std::array<RecordCell, kColumnCount>;
 
 inline RecordCell& CellOf(RecordCells& cells, ColumnId id) { return cells[static_cast<size_t>(id)]; }
 
+// How the cells' values are written, where a file may differ.
+struct CellOptions {
+  bool decimal_comma = false;  // numbers with a decimal comma: "2,5" (--decimal-comma)
+};
+
 // Builds *record from `cells`, the record beginning on file line `line`: true, or false with
 // *error (its line and the first fault found, naming the column and the text, and the texts
 // that identify the record as far as they can be read). A column that is not present is
 // blank throughout.
 bool BuildCaseRecord(const RecordCells& cells, CellEncoding encoding, size_t line,
-                     CaseRecord* record, CaseError* error);
+                     CaseRecord* record, CaseError* error, const CellOptions& options = {});
 
 // The texts that identify a record that cannot be used for another reason (a JSON object
 // with an unknown key), each that can be read, into *error.

@@ -42,13 +42,13 @@ TEST(CaseRecordBuilderTest, AnErrorNamesTheColumnItIsAbout) {
     std::string message;
   };
   const Case cases[] = {
-      {{{ColumnId::kDp, "2,500"}}, "dp", "column 'dp': \"2,500\" is not a number"},
+      {{{ColumnId::kDp, "2,500"}}, "dp", "column 'dp': \"2,500\" is not a number (a comma is no thousands separator, nor a decimal point without --decimal-comma)"},
       {{{ColumnId::kRho, ""}}, "rho", "column 'rho' is empty"},
       {{{ColumnId::kViscosity, "-1"}}, "viscosity", "column 'viscosity': \"-1\" must be greater than 0"},
       {{{ColumnId::kTaps, "7"}}, "taps", "column 'taps': \"7\" is not a tap type (1 to 4 or a name of the tap box)"},
       {{{ColumnId::kUDp, "-2"}}, "u_dp", "column 'u_dp': \"-2\" must not be negative"},
       {{{ColumnId::kFluid, "\xFF"}}, "fluid", "column 'fluid' holds bytes that are not UTF-8: \"\\xFF\""},
-      {{{ColumnId::kDate, "2026-13-01"}}, "date", "column 'date': \"2026-13-01\" is not a date (YYYY-MM-DD)"},
+      {{{ColumnId::kDate, "2026-13-01"}}, "date", "column 'date': \"2026-13-01\" is not a date (YYYY-MM-DD or YYYY/MM/DD)"},
       {{{ColumnId::kD20, "60"}}, "d20",
        "column 'd20' is given with both 'q_max' and 'dp'; leave empty the one to solve for"},
       {{{ColumnId::kD20, "60"}, {ColumnId::kQMax, ""}, {ColumnId::kDp, ""}}, "q_max",

@@ -43,7 +43,7 @@ TEST(StrictNumberTest, OneNumberAndNothingElse) {
 // In the own unit the cell gives the bits the dialog gives the same typed answer.
 TEST(NumberCellTest, OwnUnitReadsAsTheDialog) {
   const ColumnUnit& mm = ColumnOf(ColumnId::kDPipe).units.front();
-  for (std::string_view text : {"100", "0.1", "1.1", "2500", "3.4028234e38", "1e-45", "1e-50", "-30",
+  for (std::string_view text : {"100", "0.1", "1.1", "2500", "3.4028234e38", "1e-45", "-30",
                                 "16777217", "0.30000001192092896", "123.456789012345678"}) {
     float from_cell = -1, typed = -2;
     ASSERT_EQ(ReadNumberCell(text, mm, &from_cell), NumberReading::kOk) << text;
@@ -57,6 +57,16 @@ TEST(NumberCellTest, OwnUnitReadsAsTheDialog) {
   EXPECT_EQ(ReadNumberCell("3.4028235e38", mm, &v), NumberReading::kOutOfRange);  // as the dialog
   EXPECT_EQ(ReadNumberCell("-1e39", mm, &v), NumberReading::kOutOfRange);
   EXPECT_EQ(ReadNumberCell("4 2", mm, &v), NumberReading::kNotNumber);
+  // Below the smallest float the dialog reads 0; a file's cell says that it would.
+  EXPECT_EQ(ReadNumberCell("1e-50", mm, &v), NumberReading::kUnderflow);
+  EXPECT_EQ(ReadNumberCell("1e-50", ColumnOf(ColumnId::kDPipe).units[1], &v), NumberReading::kUnderflow);
+  EXPECT_EQ(ReadNumberCell("0.000e-50", mm, &v), NumberReading::kOk);
+  // A decimal comma only when asked for, and then never a point.
+  EXPECT_EQ(ReadNumberCell("2,5", mm, &v), NumberReading::kNotNumber);
+  ASSERT_EQ(ReadNumberCell("2,5", mm, &v, 0, true), NumberReading::kOk);
+  EXPECT_EQ(v, 2.5f);
+  EXPECT_EQ(ReadNumberCell("2.5", mm, &v, 0, true), NumberReading::kNotNumber);
+  EXPECT_EQ(ReadNumberCell("1,234,5", mm, &v, 0, true), NumberReading::kNotNumber);
 }
 
 // A number in the column's own unit is the dialog's reading of the same typed text, at the
@@ -149,13 +159,22 @@ TEST(TapTypeCellTest, CodesAndNames) {
       {FromUtf8(u8"フランジタップ"), true, kFlangeTaps},
       {FromUtf8(u8"縮　流　タップ"), true, kVenaContractaTaps},
       {FromUtf8(u8" 縮　流タップ "), true, kVenaContractaTaps},
-      {FromUtf8(u8"縮流タップ"), false, {}},
+      {FromUtf8(u8"縮流タップ"), true, kVenaContractaTaps},
+      {FromUtf8(u8"D・D/2タップ"), true, kDAndDHalfTaps},
+      {FromUtf8(u8"コーナータップ"), true, kCornerTaps},
+      {FromUtf8(u8"ｃｏｒｎｅｒ"), true, kCornerTaps},
+      {"corner taps", true, kCornerTaps},
+      {"D and D/2 taps", true, kDAndDHalfTaps},
+      {"Flange Taps", true, kFlangeTaps},
+      {"vena contracta taps", true, kVenaContractaTaps},
+      {"cornerstone", false, {}},
+      {"D/2", false, {}},
       {"Corner", true, kCornerTaps},
       {"D-D/2", true, kDAndDHalfTaps},
       {"d and d/2", true, kDAndDHalfTaps},
       {"FLANGE", true, kFlangeTaps},
       {"vena-contracta", true, kVenaContractaTaps},
-      {"vena contracta", false, {}},
+      {"vena contracta", true, kVenaContractaTaps},
   };
   for (const auto& c : cases) {
     TapType tap{};
@@ -174,13 +193,35 @@ TEST(MaterialCellTest, CodesAndDesignations) {
   } cases[] = {
       {"1", true, SS41P}, {"9", true, TITAN},     {"10", false, {}},   {"0", false, {}},
       {"sus304", true, SUS304}, {" SCPH2 ", true, SCPH2}, {"Titan", true, TITAN},
-      {"STEEL", false, {}}, {"SUS 304", false, {}}, {"6.0", false, {}},
+      {"STEEL", false, {}}, {"SUS 304", true, SUS304}, {"6.0", false, {}},
+      {FromUtf8(u8"ＳＵＳ３０４"), true, SUS304}, {"SGP", true, SS41P}, {"ss400", true, SS41P},
+      {"STPG370", true, SS41P}, {"SUS304TP", true, SUS304}, {"SUS316", true, SUS316},
+      {"SUS347", true, SUS316}, {"FC200", true, FC20}, {"SUS310S", true, SUS310},
+      {"SUS304L", false, {}}, {"SUS", false, {}},
   };
   for (const auto& c : cases) {
     MaterialCode m{};
     EXPECT_EQ(ReadMaterialCell(c.text, &m), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(m, c.material) << c.text;
+    }
+  }
+}
+
+TEST(IsoDateTest, SlashedDatesAsSpreadsheetsWriteThem) {
+  const struct {
+    std::string_view text, iso;  // iso empty: refused
+  } cases[] = {
+      {"2026/01/02", "2026-01-02"}, {" 2026/1/2 ", "2026-01-02"}, {"2024/2/29", "2024-02-29"},
+      {"2026-01-02", "2026-01-02"}, {"2023/2/29", ""},             {"26/01/02", ""},
+      {"2026/001/02", ""},          {"2026/01/02/03", ""},         {"2026/01", ""},
+      {"2026/1-2", ""},
+  };
+  for (const auto& c : cases) {
+    std::string iso;
+    EXPECT_EQ(ReadDateCell(c.text, &iso), !c.iso.empty()) << c.text;
+    if (!c.iso.empty()) {
+      EXPECT_EQ(iso, c.iso) << c.text;
     }
   }
 }

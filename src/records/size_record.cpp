@@ -206,6 +206,7 @@ void UnreadRecordResult(const CaseError& error, CaseResult* out) {
   keep(error.tag, &result.record.tag, &result.identified.tag);
   keep(error.serial, &result.record.serial, &result.identified.serial);
   keep(error.fluid, &result.record.fluid, &result.identified.fluid);
+  result.record.extra = error.extra;
 }
 
 }  // namespace orifice

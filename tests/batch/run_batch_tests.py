@@ -128,11 +128,13 @@ class BatchTest(unittest.TestCase):
         self.write("index.csv", HEADER.format(unit="m3/h") + good + "\n" + bad + "\n" + good + "\n")
         result = run(["index.csv", "-o", "results.json", "--sheets", "sheets.prn"], self.dir)
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr.decode(), 'index.csv:3: column \'dp\': "2,500" is not a number\n')
+        why = ('column \'dp\': "2,500" is not a number (a comma is no thousands separator, nor a decimal '
+               'point without --decimal-comma)')
+        self.assertEqual(result.stderr.decode().splitlines()[0], "index.csv:3: " + why)
         results = json.loads(self.read("results.json"))
         self.assertEqual([r["status"] for r in results], ["ok", "error", "ok"])
         self.assertEqual([r["line"] for r in results], [2, 3, 4])
-        self.assertEqual(results[1]["error"], 'column \'dp\': "2,500" is not a number')
+        self.assertEqual(results[1]["error"], why)
         self.assertIsNone(results[1]["d20"])
         # A failed case gets no sheet.
         self.assertEqual(self.read("sheets.prn"), printer_bytes([M3H_CASES[2][1]] * 2))
