@@ -93,6 +93,7 @@ set(ORIFICE_LIBRARY_SOURCES
 # interpreter, the files and the Shift-JIS mapping.
 set(ORIFICE_POSIX_SOURCES
   src/platform/posix_browser.cpp
+  src/platform/posix_child.cpp
   src/platform/posix_env.cpp
   src/platform/posix_file_system.cpp
   src/platform/shift_jis_iconv.cpp

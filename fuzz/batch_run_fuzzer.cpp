@@ -29,20 +29,15 @@
 #include "batch/batch_run.h"
 #include "batch/case_reader.h"
 #include "fake_file_system.h"
+#include "invariant.h"
 #include "platform/encoding_bytes.h"
 #include "platform/utf8_transcode.h"
 #include "records/result_columns.h"
 
 namespace {
 
-std::string_view g_input;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "invariant broken: %s\ninput (%zu bytes):", what.c_str(), g_input.size());
-  for (unsigned char c : g_input.substr(0, 300)) std::fprintf(stderr, " %02x", c);
-  std::fprintf(stderr, "\n");
-  std::abort();
-}
+using fuzz::Fail;
+using fuzz::g_input;
 
 struct Row {
   long line = 0;

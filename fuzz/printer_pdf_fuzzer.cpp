@@ -22,19 +22,14 @@
 #include <vector>
 
 #include "fake_file_system.h"
+#include "invariant.h"
 #include "pdf/pdf_writer.h"
 #include "pdf/printer_file.h"
 
 namespace {
 
-std::string_view g_input;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "invariant broken: %s\ninput (%zu bytes):", what.c_str(), g_input.size());
-  for (unsigned char c : g_input.substr(0, 300)) std::fprintf(stderr, " %02x", c);
-  std::fprintf(stderr, "\n");
-  std::abort();
-}
+using fuzz::Fail;
+using fuzz::g_input;
 
 int PageObjects(const std::string& pdf) {
   constexpr std::string_view kPage = "/Type /Page";

@@ -11,8 +11,7 @@
 #include <string_view>
 
 #include "platform/descriptor_io.h"
-
-extern char** environ;
+#include "platform/posix_child.h"
 
 namespace orifice {
 namespace {
@@ -27,26 +26,11 @@ pid_t SpawnShell(const std::string& command_line, int stdin_fd, int close_fd) {
     posix_spawn_file_actions_addclose(&actions, stdin_fd);
   }
   if (close_fd >= 0) posix_spawn_file_actions_addclose(&actions, close_fd);
-  // The program ignores SIGPIPE for itself; the command gets the default back.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   const char* argv[] = {"sh", "-c", command_line.c_str(), nullptr};
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char**>(argv), environ);
+  int rc = SpawnChild(&pid, "/bin/sh", &actions, argv);
   posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
   return rc == 0 ? pid : -1;
-}
-
-void Wait(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
 }
 
 class CommandPrinter : public PrinterPort {
@@ -66,9 +50,7 @@ class CommandPrinter : public PrinterPort {
     if (fd_ < 0) return true;
     ::close(fd_);
     fd_ = -1;
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = WaitForChild(pid_);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
     *error = name_ + ": the command failed";
     return false;
@@ -134,7 +116,7 @@ class PosixEnv : public Env {
   void RunCommand(const std::string& command_line) override {
     Flush();
     pid_t pid = SpawnShell(command_line, -1, -1);
-    if (pid > 0) Wait(pid);
+    if (pid > 0) WaitForChild(pid);
   }
 
  private:
