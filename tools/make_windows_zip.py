@@ -31,6 +31,7 @@ LICENCES = [
     ("Apache-2.0.txt", ["/usr/share/common-licenses/Apache-2.0"]),
     ("nlohmann-json.txt", ["/usr/share/doc/nlohmann-json3-dev/copyright"]),
     ("CLI11.txt", ["/usr/share/doc/libcli11-dev/copyright"]),
+    ("boost.txt", ["/usr/share/doc/libboost1.74-dev/copyright"]),
 ]
 
 

@@ -2,7 +2,7 @@
 """Checks the Windows release zip (tools/make_windows_zip.py) as it is handed on: its listing
 is exactly the program, the README, every document of the project and every licence; the
 program in it is stripped and carries its resources (windows_resources.py: version, manifest,
-icon; only KERNEL32 and msvcrt); README.txt is in Japanese and English and reads in Notepad
+icon; only DLLs of Windows itself); README.txt is in Japanese and English and reads in Notepad
 (UTF-8 with a byte order mark, CR LF); every licence file is named in licenses/README.txt.
 
 Usage: check_windows_zip.py [--objdump OBJDUMP] --version VERSION --root SOURCE_ROOT ZIP

@@ -75,7 +75,8 @@ class WindowsFilesTest(unittest.TestCase):
         result = self.batch("悪い.csv", "-o", "結果.json")
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stderr.decode("utf-8"),
-                         '悪い.csv:3: column \'dp\': "3,000" is not a number\n')
+                         '悪い.csv:3: column \'dp\': "3,000" is not a number (a comma is no thousands '
+                         'separator, nor a decimal point without --decimal-comma)\n')
 
     @contextlib.contextmanager
     def held(self, name):

@@ -3,7 +3,8 @@
 objdump lists them (`x86_64-w64-mingw32-objdump -p`): its version (the numbers and the
 texts of the Japanese and the English block), its application manifest (UTF-8 code page,
 long paths, the Windows versions it was made for), its icon in every size, and the only
-DLLs it needs (KERNEL32 and msvcrt, both part of every Windows).
+DLLs it needs (KERNEL32 and msvcrt; Winsock's WS2_32 and MSWSOCK and SHELL32 for orifice
+serve and its --open: all part of every Windows).
 
 Usage: windows_resources.py [--objdump OBJDUMP] --version VERSION PROGRAM.exe
 As a module: check(objdump, program, version) returns the faults found.
@@ -85,8 +86,9 @@ def check(tool, program, version):
     faults = []
     found, private = resources(tool, program)
     dlls = sorted(set(re.findall(r"DLL Name: (\S+)", private)), key=str.lower)
-    if [d.lower() for d in dlls] != ["kernel32.dll", "msvcrt.dll"]:
-        faults.append(f"it needs the DLLs {dlls}, not only KERNEL32 and msvcrt")
+    system = ["kernel32.dll", "msvcrt.dll", "mswsock.dll", "shell32.dll", "ws2_32.dll"]
+    if [d.lower() for d in dlls] != system:
+        faults.append(f"it needs the DLLs {dlls}, not only those of Windows itself ({system})")
 
     info = found.get((RT_VERSION, 1))
     if info is None:
