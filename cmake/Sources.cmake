@@ -58,6 +58,7 @@ set(ORIFICE_LIBRARY_SOURCES
   # records
   src/records/case_columns.cpp
   src/records/case_record_builder.cpp
+  src/records/columns_not_used.cpp
   src/records/case_template.cpp
   src/records/cell_values.cpp
   src/records/message_text.cpp

@@ -95,6 +95,48 @@ T Choice(const Choices<T>& choices, const std::string& value) {
   return choices.front().second;  // not reached: the option accepts these spellings only
 }
 
+// The CSV layout options as typed into *options; a message when one cannot be used.
+std::string ReadLayoutOptions(const std::string& delimiter, const std::string& header_line,
+                              BatchOptions* options) {
+  if (!delimiter.empty()) {
+    const std::string name = Lower(delimiter);
+    if (name == "comma" || name == ",") {
+      options->delimiter = ',';
+    } else if (name == "semicolon" || name == ";") {
+      options->delimiter = ';';
+    } else if (name == "tab" || name == "\\t" || name == "\t") {
+      options->delimiter = '\t';
+    } else {
+      return "--delimiter: '" + delimiter + "' is not one of comma, semicolon and tab";
+    }
+  }
+  if (!header_line.empty()) {
+    size_t line = 0;
+    for (char c : header_line) {
+      if (c < '0' || c > '9' || line > 1000000000) {
+        line = 0;
+        break;
+      }
+      line = line * 10 + static_cast<size_t>(c - '0');
+    }
+    if (line == 0) {
+      return "--header-line: '" + header_line + "' is not a line number (1 for the first line)";
+    }
+    options->header_line = line;
+  }
+  if (options->decimal_comma && options->delimiter == ',') {
+    return "--decimal-comma: the decimal comma cannot also separate the cells; give "
+           "--delimiter semicolon or tab";
+  }
+  if ((options->delimiter != 0 || options->header_line != 0) &&
+      BatchReaderOptions(*options).format != CaseFormat::kCsv) {
+    return std::string(options->delimiter != 0 ? "--delimiter" : "--header-line") +
+           ": the case file is JSON, which has no delimiter or header line (--format csv "
+           "reads it as CSV)";
+  }
+  return {};
+}
+
 }  // namespace
 
 int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& files) {
@@ -123,6 +165,20 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
                  "the printer gets it");
   AddChoice(app, "--sheets-encoding", &sheets_encoding, kSheetEncodings,
             "the sheets' encoding: shift-jis (the printer's, the default) or utf-8");
+
+  // How a CSV case file exported from a spreadsheet is laid out.
+  std::string delimiter, header_line;
+  app.add_option("--delimiter", delimiter,
+                 "the CSV case file's delimiter: comma, semicolon or tab (also , ; \\t); "
+                 "default: the one its header line shows, or its first line sep=")
+      ->type_name("comma|semicolon|tab");
+  app.add_flag("--decimal-comma", options.decimal_comma,
+               "numbers in the case file are written with a decimal comma (2,5); needs a "
+               "delimiter other than the comma");
+  app.add_option("--header-line", header_line,
+                 "the line number of the CSV case file's header (the lines above it, a title, "
+                 "are skipped); default: its first line with cells")
+      ->type_name("N");
 
   std::string pdf;
   TitleBlock title;
@@ -171,6 +227,11 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
   if (!output_format.empty()) options.output_format = Choice(kResultFormats, output_format);
   if (!csv_encoding.empty()) options.csv_encoding = Choice(kCsvEncodings, csv_encoding);
   if (!sheets_encoding.empty()) options.sheets_encoding = Choice(kSheetEncodings, sheets_encoding);
+  if (std::string problem = ReadLayoutOptions(delimiter, header_line, &options); !problem.empty()) {
+    WriteStandardText(StandardStream::kError, "orifice batch: " + problem +
+                                                  "\nTry 'orifice batch --help' for more information.\n");
+    return kBatchMisuse;
+  }
 
   StandardError errors;
   if (write_template) {

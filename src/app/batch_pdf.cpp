@@ -29,12 +29,8 @@ DocumentPlan PlanDocument(const BatchOptions& options, FileSystem& files) {
   std::string why;
   std::unique_ptr<InputFile> input = files.OpenInput(options.input, &why);
   if (!input) return plan;
-  CaseReaderOptions reader_options;
-  reader_options.format = options.input_format.value_or(
-      CaseFormatFromFileName(options.input).value_or(CaseFormat::kCsv));
-  reader_options.encoding = options.input_encoding;
   CaseError error;
-  std::unique_ptr<CaseReader> reader = OpenCaseReader(*input, reader_options, &error);
+  std::unique_ptr<CaseReader> reader = OpenCaseReader(*input, BatchReaderOptions(options), &error);
   if (!reader) return plan;
   // Sized as the run sizes it: a record gets a page when it is sized (RunBatch's test).
   CaseResult result;

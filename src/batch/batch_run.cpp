@@ -111,6 +111,17 @@ class Outputs {
 
 }  // namespace
 
+CaseReaderOptions BatchReaderOptions(const BatchOptions& options) {
+  CaseReaderOptions reader;
+  reader.format = options.input_format.value_or(
+      CaseFormatFromFileName(options.input).value_or(CaseFormat::kCsv));
+  reader.encoding = options.input_encoding;
+  reader.delimiter = options.delimiter;
+  reader.decimal_comma = options.decimal_comma;
+  reader.header_line = options.header_line;
+  return reader;
+}
+
 int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
              SizedCaseOutput* extra) {
   const bool from_standard_input = options.input == "-";
@@ -134,15 +145,16 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
     return kBatchMisuse;
   }
 
-  CaseReaderOptions reader_options;
-  reader_options.format = options.input_format.value_or(
-      CaseFormatFromFileName(options.input).value_or(CaseFormat::kCsv));
-  reader_options.encoding = options.input_encoding;
   CaseError open_error;
-  std::unique_ptr<CaseReader> reader = OpenCaseReader(*input, reader_options, &open_error);
+  std::unique_ptr<CaseReader> reader = OpenCaseReader(*input, BatchReaderOptions(options), &open_error);
   if (!reader) {
     Report(errors, input_name + ":" + std::to_string(open_error.line) + ": " + open_error.message);
     return kBatchMisuse;
+  }
+  // Said once, before any case: the columns carried through unread, a likely misspelling
+  // of one of the program's named.
+  if (const std::string note = ColumnsNotUsedNote(reader->ColumnsNotUsed()); !note.empty()) {
+    Report(errors, input_name + ": " + note);
   }
 
   const ResultFormat format = options.output_format.value_or(
@@ -175,6 +187,7 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
   Outputs outputs(results.get(), sheets.get(), extra, errors);
 
   std::unique_ptr<ResultWriter> writer = NewResultWriter(format, options.csv_encoding, results.get());
+  writer->SetColumnsNotUsed(reader->ColumnsNotUsed());
   writer->Begin();
   bool failed = false;
   // One result for every record, read into and sized in place: its strings and lists keep

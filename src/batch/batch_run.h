@@ -19,12 +19,21 @@ struct BatchOptions {
   std::string input = "-";               // a path, or "-" for standard input
   std::optional<CaseFormat> input_format;  // none: from the file name, else CSV
   TextEncoding input_encoding = TextEncoding::kDetect;
+  // CSV: the delimiter (0: told from the file), decimal commas, the header's line (0: the
+  // first line with cells); batch/case_reader.h.
+  char delimiter = 0;
+  bool decimal_comma = false;
+  size_t header_line = 0;
   std::string output;                    // results file; empty or "-": standard output
   std::optional<ResultFormat> output_format;  // none: from the file name, else CSV
   CsvEncoding csv_encoding = CsvEncoding::kUtf8WithBom;
   std::string sheets;                    // calculation sheets file; empty: none
   SheetEncoding sheets_encoding = SheetEncoding::kShiftJis;
 };
+
+// The options of the case reader for the run's case file: its format (from the file name
+// unless given, else CSV), encoding, delimiter, decimal commas and header line.
+CaseReaderOptions BatchReaderOptions(const BatchOptions& options);
 
 // Exit statuses: every case sized (warnings allowed); a record failed, or an output could
 // not be written; the run could not start (an input that cannot be opened or used, an

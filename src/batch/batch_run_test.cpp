@@ -67,6 +67,39 @@ TEST_F(BatchRunTest, StandardInputAndStandardOutput) {
   EXPECT_EQ(files_.Contents("results.csv"), results) << "the same file, not written again";
 }
 
+// An index as a spreadsheet exports it, read with the options given: the columns not used
+// are named once on standard error, their cells follow every result, a failed record's too.
+TEST_F(BatchRunTest, AnIndexLaidOutAsGivenKeepsItsColumnsNotUsed) {
+  files_.files["index.csv"] =
+      "Flow meters; unit 2\n"
+      "tag;remarks;taps;q_max;q_avg;rho;rho_ref;t;p;viscosity;pipe_material;d_pipe;plate_material;dp;d_pipe_mm\n"
+      "FT-101;spare;1;100,1;80,3;998,2;999,1;-30,5;5,2;1,002;1;102,3;6;2500;102\n"
+      "FT-102;bad;3;40;30;998,2;999,1;20;5,2;1,002;1;52.7;6;5000;52\n";
+  options_.sheets.clear();
+  options_.delimiter = ';';
+  options_.decimal_comma = true;
+  options_.header_line = 2;
+  EXPECT_EQ(Run(), kBatchSomeFailed);
+  EXPECT_EQ(errors_.bytes,
+            "index.csv: columns not used: remarks, d_pipe_mm (likely a misspelling of 'd_pipe')\n"
+            "index.csv:4: column 'd_pipe': \"52.7\" is not a number\n");
+  const std::string results = files_.Contents("results.csv");
+  EXPECT_NE(results.find(",warnings,remarks,d_pipe_mm\r\n3,ok,,FT-101,"), std::string::npos) << results;
+  EXPECT_NE(results.find(",spare,102\r\n4,error,"), std::string::npos) << results;
+  EXPECT_TRUE(results.ends_with(",bad,52\r\n")) << results;
+
+  // Without the options the same file cannot be read, and nothing is written.
+  options_ = BatchOptions{};
+  options_.input = "index.csv";
+  options_.output = "results.csv";
+  files_.files["results.csv"] = "EARLIER RESULTS";
+  EXPECT_EQ(Run(), kBatchMisuse);
+  EXPECT_EQ(errors_.bytes,
+            "index.csv:1: the header: line 1 names none of the program's columns (a title above "
+            "the header? give --header-line)\n");
+  EXPECT_EQ(files_.Contents("results.csv"), "EARLIER RESULTS");
+}
+
 // A console shows the results as characters: it is told what the bytes are in.
 TEST_F(BatchRunTest, StandardOutputIsToldTheEncodingOfTheResults) {
   options_.output.clear();

@@ -8,6 +8,8 @@
 
 #include "fields/number_text.h"
 #include "platform/utf8_transcode.h"
+#include "records/cell_values.h"
+#include "records/columns_not_used.h"
 #include "records/result_columns.h"
 #include "records/result_json.h"
 
@@ -94,6 +96,17 @@ void AppendCsvText(std::string_view text, RowBytes* out) {
   out->Push('"');
 }
 
+// A number as a case file writes it, with a decimal point or a decimal comma ("-2,5"): a
+// spreadsheet reads it as a number, and runs nothing.
+bool IsNumberText(std::string_view text) {
+  if (IsStrictNumber(text)) return true;
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos || text.find('.') != std::string_view::npos) return false;
+  std::string point(text);
+  point[comma] = '.';
+  return IsStrictNumber(point);
+}
+
 // The cells of the rows, a comma between the cells of a row.
 class CsvCells {
  public:
@@ -124,6 +137,20 @@ class CsvCells {
   void Word(std::string_view, std::string_view ascii) {
     Next();
     rows_->Append(ascii);
+  }
+  // A cell of a column not used, as the case file holds it: a number as it is, any other
+  // text as the results' texts are written (its apostrophe for a formula); none for a record
+  // without its cells.
+  void NotUsed(const std::string* cell) {
+    if (cell != nullptr && IsNumberText(*cell)) {
+      Next();
+      const bool comma = cell->find(',') != std::string::npos;  // a decimal comma: quoted
+      if (comma) rows_->Push('"');
+      rows_->Append(*cell);
+      if (comma) rows_->Push('"');
+    } else {
+      Text({}, cell != nullptr ? std::string_view(*cell) : std::string_view());
+    }
   }
   // Every warning as its line, "; " between them, in one text cell.
   void Warnings(std::string_view name, std::span<const ResultWarning> warnings) {
@@ -161,11 +188,17 @@ class CsvWriter : public ResultWriter {
       if (name.data() != ResultColumnNames().front().data()) rows_.Push(',');
       rows_.Append(name);
     }
+    for (const std::string& heading : columns_not_used()) {
+      rows_.Push(',');
+      AppendCsvText(encoding_ == CsvEncoding::kCp932 ? Utf8ToShiftJis(heading) : heading, &rows_);
+    }
     rows_.Append("\r\n");
   }
   void Write(const CaseResult& r) override {
     cells_.BeginRow();
     VisitResultColumns(r, cells_);
+    VisitColumnsNotUsed(columns_not_used(), r.record,
+                        [this](std::string_view, const std::string* cell) { cells_.NotUsed(cell); });
     rows_.Append("\r\n");
     if (rows_.bytes().size() >= kCsvBlockBytes) Send();
   }
@@ -189,13 +222,14 @@ class JsonWriter : public ResultWriter {
  public:
   JsonWriter(bool lines, ByteSink* sink) : lines_(lines), sink_(sink) {}
   void Begin() override {
+    keys_ = ColumnsNotUsedKeys(columns_not_used());
     if (!lines_) sink_->Append("[");
   }
   void Write(const CaseResult& r) override {
     out_.clear();
     if (!lines_) out_ += records_ == 0 ? "\n" : ",\n";
     ++records_;
-    AppendResultJson(r, &out_);
+    AppendResultJson(r, keys_, &out_);
     if (lines_) out_ += '\n';
     sink_->Append(out_);
   }
@@ -206,6 +240,7 @@ class JsonWriter : public ResultWriter {
  private:
   bool lines_;
   ByteSink* sink_;
+  std::vector<std::string> keys_;  // of the columns not used
   std::string out_;
   size_t records_ = 0;
 };

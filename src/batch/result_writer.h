@@ -6,7 +6,10 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/file_formats.h"
 #include "records/case_result.h"
@@ -21,6 +24,15 @@ enum class CsvEncoding { kUtf8WithBom, kCp932 };
 class ResultWriter {
  public:
   virtual ~ResultWriter() = default;
+  // The headings of the case file's columns not used (CaseReader::ColumnsNotUsed), given
+  // before Begin: every record's cells of them (CaseRecord::extra) follow its result
+  // columns, unchanged, under their headings (records/columns_not_used.h). None: nothing
+  // follows, and the results are what they are for a file without such columns.
+  void SetColumnsNotUsed(std::span<const std::string> headings) {
+    columns_not_used_.assign(headings.begin(), headings.end());
+  }
+  std::span<const std::string> columns_not_used() const { return columns_not_used_; }
+
   // The header, or the opening bracket.
   virtual void Begin() = 0;
   // The record's row or object. A writer may hold the bytes back to send them in large
@@ -28,6 +40,9 @@ class ResultWriter {
   virtual void Write(const CaseResult& result) = 0;
   // The closing bracket of a JSON array; nothing for the others. Then every byte held back.
   virtual void End() = 0;
+
+ private:
+  std::vector<std::string> columns_not_used_;
 };
 
 // A writer sending its bytes to `sink` (which must outlive it).

@@ -209,5 +209,85 @@ TEST(ResultWriterTest, JsonTextsAreTheLibrarysDump) {
   }
 }
 
+// The bytes of `results` in `format`, the case file's columns not used `headings`.
+std::string Written(ResultFormat format, const std::vector<CaseResult>& results,
+                    const std::vector<std::string>& headings,
+                    CsvEncoding encoding = CsvEncoding::kUtf8WithBom) {
+  MemorySink sink;
+  std::unique_ptr<ResultWriter> writer = NewResultWriter(format, encoding, &sink);
+  writer->SetColumnsNotUsed(headings);
+  writer->Begin();
+  for (const CaseResult& r : results) writer->Write(r);
+  writer->End();
+  return sink.bytes;
+}
+
+// The columns not used follow the result columns under their headings, every cell as the file
+// holds it: texts as the results' texts are written (quoted, a formula made text), numbers as
+// they are; a row whose cells could not be told apart leaves them empty; and a file without
+// such columns gives the very bytes it gave before.
+TEST(ResultWriterTest, ColumnsNotUsedFollowTheResultColumnsInCsv) {
+  const std::vector<std::string> headings = {"remarks", "P&ID", "line, no.", "=x", "\xE5\x82\x99\xE8\x80\x83", "level"};
+  CaseResult sized = SizedResult();
+  sized.record.extra = {"see \"A\"", "P-101", "L-1, L-2", "=HYPERLINK(1)", "\xE4\xBA\x88\xE5\x82\x99", "-2,5"};
+  CaseResult unread;
+  unread.line = 3;
+  unread.error = "row has 3 cells; the header has 20";
+  CaseResult negative = SizedResult();
+  negative.record.extra = {"-30", "", "", "", "", "1.5e3"};
+
+  const std::string bytes = Written(ResultFormat::kCsv, {sized, unread, negative}, headings);
+  const std::string plain = Written(ResultFormat::kCsv, {sized, unread, negative}, {});
+  const size_t header_end = bytes.find("\r\n");
+  const size_t plain_header_end = plain.find("\r\n");
+  EXPECT_EQ(bytes.substr(0, header_end),
+            plain.substr(0, plain_header_end) +
+                ",remarks,P&ID,\"line, no.\",'=x,\xE5\x82\x99\xE8\x80\x83,level");
+  std::vector<std::string> rows, plain_rows;
+  for (size_t at = header_end + 2; at < bytes.size(); at = bytes.find("\r\n", at) + 2) {
+    rows.push_back(bytes.substr(at, bytes.find("\r\n", at) - at));
+  }
+  for (size_t at = plain_header_end + 2; at < plain.size(); at = plain.find("\r\n", at) + 2) {
+    plain_rows.push_back(plain.substr(at, plain.find("\r\n", at) - at));
+  }
+  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(plain_rows.size(), 3u);
+  EXPECT_EQ(rows[0], plain_rows[0] + ",\"see \"\"A\"\"\",P-101,\"L-1, L-2\",'=HYPERLINK(1),"
+                                     "\xE4\xBA\x88\xE5\x82\x99,\"-2,5\"");
+  EXPECT_EQ(rows[1], plain_rows[1] + ",,,,,,");
+  EXPECT_EQ(rows[2], plain_rows[2] + ",-30,,,,,1.5e3");
+
+  // CP932: the headings and the texts in the results' encoding.
+  const std::string cp932 = Written(ResultFormat::kCsv, {sized}, headings, CsvEncoding::kCp932);
+  EXPECT_NE(cp932.find(",'=x,\x94\xF5\x8D\x6C,level\r\n"), std::string::npos);
+  EXPECT_TRUE(cp932.ends_with(",'=HYPERLINK(1),\x97\x5C\x94\xF5,\"-2,5\"\r\n"));
+}
+
+// JSON: the cells in one object after the results' keys, so that no heading can be taken for
+// a result ("status" in a case file is no status); a heading given twice is counted.
+TEST(ResultWriterTest, ColumnsNotUsedAreOneObjectInJson) {
+  const std::vector<std::string> headings = {"remarks", "status", "remarks", "remarks (2)"};
+  CaseResult sized = SizedResult();
+  sized.record.extra = {"a", "spare", "=b", "c"};
+  CaseResult unread;
+  unread.line = 3;
+  for (ResultFormat format : {ResultFormat::kJson, ResultFormat::kJsonLines}) {
+    const std::string bytes = Written(format, {sized, unread}, headings);
+    const nlohmann::json all = format == ResultFormat::kJson
+                                   ? nlohmann::json::parse(bytes)
+                                   : nlohmann::json::array({nlohmann::json::parse(bytes.substr(0, bytes.find('\n'))),
+                                                            nlohmann::json::parse(bytes.substr(bytes.find('\n') + 1))});
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]["status"], "ok");
+    EXPECT_EQ(all[0]["columns_not_used"],
+              nlohmann::json::parse(R"j({"remarks":"a","status":"spare","remarks (3)":"=b","remarks (2)":"c"})j"));
+    EXPECT_EQ(all[1]["columns_not_used"],
+              nlohmann::json::parse(R"j({"remarks":null,"status":null,"remarks (3)":null,"remarks (2)":null})j"));
+    // The key comes last, and only for a file that has such columns.
+    EXPECT_TRUE(bytes.find("\"warnings\":[],\"columns_not_used\":{\"remarks\":\"a\",") != std::string::npos) << bytes;
+    EXPECT_EQ(Written(format, {sized, unread}, {}).find("columns_not_used"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace orifice

@@ -9,6 +9,7 @@
 
 #include "fields/number_text.h"
 #include "platform/encoding_bytes.h"
+#include "records/columns_not_used.h"
 #include "records/result_columns.h"
 
 namespace orifice {
@@ -179,6 +180,22 @@ void AppendResultJson(const CaseResult& result, std::string* out) {
   JsonCells cells(out);
   VisitResultColumns(result, cells);
   out->push_back('}');
+}
+
+void AppendResultJson(const CaseResult& result, std::span<const std::string> columns_not_used_keys,
+                      std::string* out) {
+  AppendResultJson(result, out);
+  if (columns_not_used_keys.empty()) return;
+  out->pop_back();  // the closing brace: one more key follows
+  *out += ",\"columns_not_used\":{";
+  VisitColumnsNotUsed(columns_not_used_keys, result.record,
+                      [&](std::string_view key, const std::string* cell) {
+                        if (out->back() != '{') out->push_back(',');
+                        AppendJsonString(key, out);
+                        out->push_back(':');
+                        cell != nullptr ? AppendJsonString(*cell, out) : void(*out += "null");
+                      });
+  *out += "}}";
 }
 
 }  // namespace orifice

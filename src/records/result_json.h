@@ -6,6 +6,7 @@
 // result of the case is null, the warnings a list of objects.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,14 @@ namespace orifice {
 
 // Appends the object of `result`, from "{" to "}", without a line end, to *out.
 void AppendResultJson(const CaseResult& result, std::string* out);
+
+// The same object with one more key at its end when `columns_not_used_keys` is not empty:
+// "columns_not_used", an object of the record's cells of the case file's columns not used
+// under these keys (records/columns_not_used.h: ColumnsNotUsedKeys), each a string as the
+// file holds it, or null where the record has no cells (a row whose cells could not be told
+// apart).
+void AppendResultJson(const CaseResult& result, std::span<const std::string> columns_not_used_keys,
+                      std::string* out);
 
 // Appends `utf8` as a JSON string (quotes included) to *out: bytes that are not UTF-8 (the
 // text of a cell that could not be read) become U+FFFD.
