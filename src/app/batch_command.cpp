@@ -128,11 +128,16 @@ std::string ReadLayoutOptions(const std::string& delimiter, const std::string& h
     return "--decimal-comma: the decimal comma cannot also separate the cells; give "
            "--delimiter semicolon or tab";
   }
-  if ((options->delimiter != 0 || options->header_line != 0) &&
-      BatchReaderOptions(*options).format != CaseFormat::kCsv) {
-    return std::string(options->delimiter != 0 ? "--delimiter" : "--header-line") +
-           ": the case file is JSON, which has no delimiter or header line (--format csv "
-           "reads it as CSV)";
+  if (BatchReaderOptions(*options).format != CaseFormat::kCsv) {
+    // JSON has no delimiter, no header line, and its numbers have decimal points.
+    const char* option = options->delimiter != 0     ? "--delimiter"
+                         : options->header_line != 0 ? "--header-line"
+                         : options->decimal_comma    ? "--decimal-comma"
+                                                     : nullptr;
+    if (option != nullptr) {
+      return std::string(option) + ": the case file is JSON, and the option is for CSV case "
+             "files (--format csv reads it as CSV)";
+    }
   }
   return {};
 }

@@ -24,8 +24,8 @@ struct CaseReaderOptions {
   TextEncoding encoding = TextEncoding::kDetect;
   // CSV: the character between cells; 0 to tell it from the header line (below).
   char delimiter = 0;
-  // CSV and JSON: numbers written with a decimal comma ("2,5"); CSV then needs a delimiter
-  // other than the comma.
+  // CSV: numbers written with a decimal comma ("2,5"), which needs a delimiter other than
+  // the comma. (The JSON reader does not take it: JSON numbers have decimal points.)
   bool decimal_comma = false;
   // CSV: the file line of the header (from 1; the lines above it, a title row, are skipped
   // whatever they hold); 0 for the first line with cells.

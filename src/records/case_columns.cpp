@@ -211,18 +211,25 @@ struct Bracket {
 constexpr Bracket kBrackets[] = {{"[", "]"}, {"(", ")"}, {"\xEF\xBC\xBB", "\xEF\xBC\xBD"},
                                  {"\xEF\xBC\x88", "\xEF\xBC\x89"}};
 
-// Splits "name [unit]" at its last bracket pair, which closes the text: false when the text
-// does not end in a closing bracket with its opening one before it.
+// Splits "name [unit]" at the bracket pair that closes the text, brackets of its kind inside
+// the unit counted ("p (kPa(G))"): false when the text does not end in a closing bracket
+// with its opening one before it.
 bool SplitUnit(std::string_view text, std::string_view* name, std::string_view* unit) {
   const std::string_view trimmed = TrimmedText(text);
   for (const Bracket& b : kBrackets) {
     if (!trimmed.ends_with(b.close)) continue;
     const std::string_view body = trimmed.substr(0, trimmed.size() - b.close.size());
-    const size_t open = body.rfind(b.open);
-    if (open == std::string_view::npos) return false;
-    *name = body.substr(0, open);
-    *unit = body.substr(open + b.open.size());
-    return true;
+    size_t depth = 1;
+    for (size_t at = body.size(); at > 0;) {
+      --at;
+      if (body.substr(at).starts_with(b.close)) ++depth;
+      if (body.substr(at).starts_with(b.open) && --depth == 0) {
+        *name = body.substr(0, at);
+        *unit = body.substr(at + b.open.size());
+        return true;
+      }
+    }
+    return false;
   }
   return false;
 }

@@ -223,9 +223,10 @@ class IndexTest(unittest.TestCase):
             self.assertNotIn("results.csv", os.listdir(self.dir))
             self.assertTrue(result.stderr.decode().startswith(message), result.stderr.decode())
         self.write("index.json", b'[{"tag": "FT-1"}]')
-        result = run(["index.json", "--delimiter", "semicolon"], self.dir)
-        self.assertEqual(result.returncode, 2)
-        self.assertIn("--delimiter: the case file is JSON", result.stderr.decode())
+        for option in (["--delimiter", "semicolon"], ["--header-line", "2"], ["--decimal-comma"]):
+            result = run(["index.json", *option], self.dir)
+            self.assertEqual(result.returncode, 2)
+            self.assertIn(option[0] + ": the case file is JSON", result.stderr.decode())
         self.assertNotIn("results.csv", os.listdir(self.dir))
 
     def test_a_failed_record_keeps_its_columns_not_used(self):
