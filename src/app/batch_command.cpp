@@ -174,15 +174,12 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
   // How a CSV case file exported from a spreadsheet is laid out.
   std::string delimiter, header_line;
   app.add_option("--delimiter", delimiter,
-                 "the CSV case file's delimiter: comma, semicolon or tab (also , ; \\t); "
-                 "default: the one its header line shows, or its first line sep=")
+                 "the CSV case file's delimiter (default: its sep= line, else its header's)")
       ->type_name("comma|semicolon|tab");
   app.add_flag("--decimal-comma", options.decimal_comma,
-               "numbers in the case file are written with a decimal comma (2,5); needs a "
-               "delimiter other than the comma");
+               "numbers written with a decimal comma (2,5); cells then split by ; or tab");
   app.add_option("--header-line", header_line,
-                 "the line number of the CSV case file's header (the lines above it, a title, "
-                 "are skipped); default: its first line with cells")
+                 "the CSV header's line, from 1; the lines above it (a title) are skipped")
       ->type_name("N");
 
   std::string pdf;

@@ -222,6 +222,9 @@ class IndexTest(unittest.TestCase):
             self.assertEqual(result.returncode, 2, args)
             self.assertNotIn("results.csv", os.listdir(self.dir))
             self.assertTrue(result.stderr.decode().startswith(message), result.stderr.decode())
+        helped = run(["--help"], self.dir)
+        for option in (b"--delimiter", b"--decimal-comma", b"--header-line"):
+            self.assertIn(option, helped.stdout)
         self.write("index.json", b'[{"tag": "FT-1"}]')
         for option in (["--delimiter", "semicolon"], ["--header-line", "2"], ["--decimal-comma"]):
             result = run(["index.json", *option], self.dir)
