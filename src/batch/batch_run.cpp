@@ -151,11 +151,6 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
     Report(errors, input_name + ":" + std::to_string(open_error.line) + ": " + open_error.message);
     return kBatchMisuse;
   }
-  // Said once, before any case: the columns carried through unread, a likely misspelling
-  // of one of the program's named.
-  if (const std::string note = ColumnsNotUsedNote(reader->ColumnsNotUsed()); !note.empty()) {
-    Report(errors, input_name + ": " + note);
-  }
 
   const ResultFormat format = options.output_format.value_or(
       ResultFormatFromFileName(options.output).value_or(ResultFormat::kCsv));
@@ -186,6 +181,11 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
   }
   Outputs outputs(results.get(), sheets.get(), extra, errors);
 
+  // Said once, once the run can start, before any case: the columns carried through unread, a likely misspelling
+  // of one of the program's named.
+  if (const std::string note = ColumnsNotUsedNote(reader->ColumnsNotUsed()); !note.empty()) {
+    Report(errors, input_name + ": " + note);
+  }
   std::unique_ptr<ResultWriter> writer = NewResultWriter(format, options.csv_encoding, results.get());
   writer->SetColumnsNotUsed(reader->ColumnsNotUsed());
   writer->Begin();
