@@ -88,6 +88,9 @@ set(ORIFICE_LIBRARY_SOURCES
   # app (the command line; main itself is the program's)
   src/app/batch_command.cpp
   src/app/command_line.cpp
+  src/app/command_options.cpp
+  src/app/encoding_option.cpp
+  src/app/help_layout.cpp
 )
 
 # The operating system under the platform layer: the console, the printer, the command
@@ -172,6 +175,8 @@ set(ORIFICE_TEST_SOURCES
   src/batch/result_writer_test.cpp
   src/case/acceptance_test.cpp
   src/app/command_line_test.cpp
+  src/app/command_options_test.cpp
+  src/app/help_layout_test.cpp
   src/console/io_fault_test.cpp
   src/console/io_test.cpp
   src/fields/input_fields_test.cpp

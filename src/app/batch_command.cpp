@@ -1,6 +1,7 @@
 #include "app/batch_command.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #if ORIFICE_PDF
 #include "app/batch_pdf.h"
 #endif
+#include "app/command_options.h"
+#include "app/encoding_option.h"
 #include "batch/batch_run.h"
 #include "records/case_template.h"
 #include "fields/iso_date.h"
@@ -25,13 +28,38 @@ class StandardError : public ByteSink {
   void Append(std::string_view bytes) override { WriteStandardText(StandardStream::kError, bytes); }
 };
 
-constexpr char kDescription[] =
-    "Sizes every case of an instrument index (a CSV or JSON case file) with the calculator's\n"
-    "own equations, without the dialog. One result per case, in input order: CSV on standard\n"
-    "output, or the file of -o (.csv, .json, .jsonl). Errors name the file, the line and the\n"
-    "column; every other case is still sized. Exit status 0 when every case was sized\n"
-    "(warnings allowed), 1 when any case failed, 2 when the run could not start.\n"
-    "See docs/batch.md and docs/case-files.md.";
+// What the help says besides the options.
+CommandText BatchText() {
+  CommandText text;
+  text.name = "orifice batch";
+  text.usages = {"orifice batch [OPTION]... [FILE]", "orifice batch --template [-o FILE]"};
+  text.summary =
+      "Size every case of an instrument index, a CSV or JSON case file, with the calculator's "
+      "own equations, without the dialog. One result per case, in input order: CSV on "
+      "standard output, or the file of -o (.csv, .json, .jsonl). Errors name the file, the "
+      "line and the column; every other case is still sized. With no FILE (or -) the case "
+      "file is read from standard input; from a terminal, the command says that it waits for "
+      "it (end it with Ctrl-D; Ctrl-Z and Enter on Windows).";
+  text.exit_statuses = {
+      {"0", "every case was sized (warnings allowed)"},
+      {"1", "a case failed, or an output could not be written"},
+      {"2", "the command line was wrong, or the run could not start (a file that cannot be "
+            "opened or used, an output that is the case file or a folder)"}};
+  text.notes = "See docs/batch.md and docs/case-files.md.";
+  return text;
+}
+
+// The note of a run that reads its case file from a terminal: without it the command would
+// seem to hang.
+#ifdef _WIN32
+constexpr char kWaitingForCaseFile[] =
+    "orifice batch: reading the case file from the console; end it with Ctrl-Z and Enter,\n"
+    "or give a FILE (orifice batch --help)\n";
+#else
+constexpr char kWaitingForCaseFile[] =
+    "orifice batch: reading the case file from the terminal; end it with Ctrl-D, or give a\n"
+    "FILE (orifice batch --help)\n";
+#endif
 
 // The spellings an option accepts, ASCII case ignored, and what each means; the first of each
 // meaning is the one the help shows.
@@ -40,23 +68,8 @@ using Choices = std::vector<std::pair<std::string, T>>;
 
 const Choices<CaseFormat> kCaseFormats = {
     {"csv", CaseFormat::kCsv}, {"json", CaseFormat::kJson}, {"jsonl", CaseFormat::kJsonLines}};
-const Choices<TextEncoding> kEncodings = {{"auto", TextEncoding::kDetect},
-                                          {"utf-8", TextEncoding::kUtf8},
-                                          {"cp932", TextEncoding::kCp932},
-                                          {"utf8", TextEncoding::kUtf8},
-                                          {"shift-jis", TextEncoding::kCp932},
-                                          {"sjis", TextEncoding::kCp932}};
 const Choices<ResultFormat> kResultFormats = {
     {"csv", ResultFormat::kCsv}, {"json", ResultFormat::kJson}, {"jsonl", ResultFormat::kJsonLines}};
-const Choices<CsvEncoding> kCsvEncodings = {{"utf-8", CsvEncoding::kUtf8WithBom},
-                                            {"cp932", CsvEncoding::kCp932},
-                                            {"utf8", CsvEncoding::kUtf8WithBom},
-                                            {"shift-jis", CsvEncoding::kCp932}};
-const Choices<SheetEncoding> kSheetEncodings = {{"shift-jis", SheetEncoding::kShiftJis},
-                                                {"utf-8", SheetEncoding::kUtf8},
-                                                {"sjis", SheetEncoding::kShiftJis},
-                                                {"cp932", SheetEncoding::kShiftJis},
-                                                {"utf8", SheetEncoding::kUtf8}};
 
 std::string Lower(std::string text) {
   for (char& c : text) {
@@ -70,20 +83,9 @@ template <typename T>
 void AddChoice(CLI::App& app, const std::string& name, std::string* value, const Choices<T>& choices,
                const std::string& description) {
   std::vector<std::string> names;
-  std::string shown;
-  for (const auto& [spelling, meaning] : choices) {
-    names.push_back(spelling);
-    bool first = true;
-    for (const auto& [other, other_meaning] : choices) {
-      if (other_meaning == meaning) {
-        first = other == spelling;
-        break;
-      }
-    }
-    if (first) shown += (shown.empty() ? "" : "|") + spelling;
-  }
+  for (const auto& [spelling, meaning] : choices) names.push_back(spelling);
   app.add_option(name, *value, description)
-      ->type_name(shown)
+      ->type_name("FORMAT")
       ->check(CLI::IsMember(names, CLI::ignore_case).description(""));
 }
 
@@ -142,40 +144,71 @@ std::string ReadLayoutOptions(const std::string& delimiter, const std::string& h
   return {};
 }
 
+// `orifice batch --template`: the template to standard output or to the file of -o, which
+// is written as every output is (replaced only once complete).
+int WriteTemplate(const std::string& output, FileSystem& files, ByteSink& errors) {
+  std::string error;
+  std::unique_ptr<OutputFile> out = output.empty() || output == "-"
+                                        ? files.StandardTextOutput(TextEncoding::kUtf8)
+                                        : files.CreateOutput(output, &error);
+  if (out == nullptr) {
+    errors.Append("orifice batch: " + output + ": " + error + "\n");
+    return kBatchMisuse;
+  }
+  WriteCaseTemplate(*out);
+  if (!out->Finish(&error) || !out->Commit(&error)) {
+    // A reader that went away (| head) ends the run quietly.
+    if (!out->ReaderGone()) errors.Append("orifice batch: " + out->name() + ": " + error + "\n");
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& files) {
-  CLI::App app(kDescription, "orifice batch");
-  app.set_help_flag("-h,--help", "show this help and exit");
+  CLI::App app("", "orifice batch");
+  AddHelpAndVersion(app);
   BatchOptions options;
   bool write_template = false;
 
-  app.add_option("FILE", options.input, "the case file; - or none: standard input");
+  app.add_option("FILE", options.input, "the case file; - or none: standard input")
+      ->type_name("FILE");
   app.add_flag("--template", write_template,
-               "write a case file header with every column and its default unit, and one "
-               "example case, to standard output, and exit");
-  std::string format, encoding, output_format, csv_encoding, sheets_encoding;
+               "write a case file with every column and its default unit, and one example "
+               "case, to standard output or the file of -o, and exit");
+  std::string format, output_format;
+  EncodingName encoding = EncodingName::kAuto, csv_encoding = EncodingName::kUtf8,
+               sheets_encoding = EncodingName::kCp932;
   AddChoice(app, "--format", &format, kCaseFormats,
-            "the case file's format (default: from its name, else csv)");
-  AddChoice(app, "--encoding", &encoding, kEncodings,
-            "the case file's encoding (default auto: a BOM, else UTF-8 when valid, else CP932)");
+            "the case file's format: csv, json or jsonl (default: from its name, else csv)");
+  AddEncodingOption(app, "--encoding", &encoding,
+                    {EncodingName::kAuto, EncodingName::kUtf8, EncodingName::kCp932},
+                    "the case file's encoding: auto (the default: a byte order mark, else "
+                    "UTF-8 when valid, else CP932), utf-8 or cp932");
   app.add_option("-o,--output", options.output,
-                 "the results file (.csv, .json, .jsonl); - or none: CSV on standard output");
+                 "the results file (.csv, .json, .jsonl); - or none: CSV on standard output")
+      ->type_name("FILE");
   AddChoice(app, "--output-format", &output_format, kResultFormats,
-            "the results' format (default: from -o's name, else csv)");
-  AddChoice(app, "--csv-encoding", &csv_encoding, kCsvEncodings,
-            "the results CSV's encoding: utf-8 (with BOM, the default) or cp932");
+            "the results' format: csv, json or jsonl (default: from the name of -o, else csv)");
+  AddEncodingOption(app, "--csv-encoding", &csv_encoding, {EncodingName::kUtf8, EncodingName::kCp932},
+                    "the results CSV's encoding: utf-8 (with a byte order mark, the default) "
+                    "or cp932");
   app.add_option("--sheets", options.sheets,
-                 "also write the calculation sheet of every sized case to this file, exactly as "
-                 "the printer gets it");
-  AddChoice(app, "--sheets-encoding", &sheets_encoding, kSheetEncodings,
-            "the sheets' encoding: shift-jis (the printer's, the default) or utf-8");
+                 "also write the calculation sheet of every sized case to FILE, exactly as "
+                 "the printer gets it")
+      ->type_name("FILE");
+  AddEncodingOption(app, "--sheets-encoding", &sheets_encoding,
+                    {EncodingName::kCp932, EncodingName::kUtf8},
+                    "the sheets' encoding: cp932 (the printer's Shift-JIS, the default) or "
+                    "utf-8");
 
   // How a CSV case file exported from a spreadsheet is laid out.
   std::string delimiter, header_line;
   app.add_option("--delimiter", delimiter,
-                 "the CSV case file's delimiter (default: its sep= line, else its header's)")
-      ->type_name("comma|semicolon|tab");
+                 "the CSV case file's delimiter: comma, semicolon or tab (default: its sep= "
+                 "line, else its header's)")
+      ->type_name("DELIMITER");
   app.add_flag("--decimal-comma", options.decimal_comma,
                "numbers written with a decimal comma (2,5); cells then split by ; or tab");
   app.add_option("--header-line", header_line,
@@ -187,7 +220,7 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
   // A build without PDF (the Windows program) takes the options, to say what to do instead,
   // but its help does not show them.
 #if ORIFICE_PDF
-  const std::string pdf_group = "Options";
+  const std::string pdf_group = "PDF sheets";
 #else
   const std::string pdf_group = "";
 #endif
@@ -195,40 +228,45 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
                  "also write a PDF: one A4 page a sized case with its title block, the sheet as "
                  "the printer gets it, its warnings in words, the comparison with ISO "
                  "5167-2:2003 and the transmitter table")
+      ->type_name("FILE")
       ->group(pdf_group);
   app.add_option("--client", title.client,
                  "the PDF title block's client or plant, where the case file gives none")
       ->group(pdf_group);
   app.add_option("--project", title.project, "... its project")->group(pdf_group);
   app.add_option("--title", title.document_title, "... its document title")->group(pdf_group);
-  app.add_option("--document", title.document_number, "... its document number")->group(pdf_group);
+  app.add_option("--document", title.document_number, "... its document number")
+      ->type_name("ID")
+      ->group(pdf_group);
   app.add_option("--revision", title.revision, "... its revision")->group(pdf_group);
   app.add_option("--date", title.date,
                  "... its date, YYYY-MM-DD (default: the latest of the case file's, else today)")
+      ->type_name("DATE")
       ->check([](const std::string& date) {
         return IsIsoDate(date) ? std::string() : "not a date YYYY-MM-DD: " + date;
       })
       ->group(pdf_group);
-  app.add_option("--prepared-by", title.prepared_by, "... who prepared it")->group(pdf_group);
-  app.add_option("--checked-by", title.checked_by, "... who checked it")->group(pdf_group);
-  app.add_option("--approved-by", title.approved_by, "... who approved it")->group(pdf_group);
+  app.add_option("--prepared-by", title.prepared_by, "... who prepared it")
+      ->type_name("NAME")
+      ->group(pdf_group);
+  app.add_option("--checked-by", title.checked_by, "... who checked it")
+      ->type_name("NAME")
+      ->group(pdf_group);
+  app.add_option("--approved-by", title.approved_by, "... who approved it")
+      ->type_name("NAME")
+      ->group(pdf_group);
 
-  // CLI11 takes the arguments last first.
-  std::vector<std::string> args(arguments.rbegin(), arguments.rend());
-  try {
-    app.parse(args);
-  } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return WriteStandardText(StandardStream::kOutput, app.help()) ? 0 : 1;
-    WriteStandardText(StandardStream::kError, "orifice batch: " + std::string(e.what()) +
-                                                  "\nTry 'orifice batch --help' for more information.\n");
-    return kBatchMisuse;
-  }
+  if (std::optional<int> status = ParseCommand(app, BatchText(), arguments)) return *status;
 
   if (!format.empty()) options.input_format = Choice(kCaseFormats, format);
-  if (!encoding.empty()) options.input_encoding = Choice(kEncodings, encoding);
+  options.input_encoding = encoding == EncodingName::kUtf8    ? TextEncoding::kUtf8
+                           : encoding == EncodingName::kCp932 ? TextEncoding::kCp932
+                                                              : TextEncoding::kDetect;
   if (!output_format.empty()) options.output_format = Choice(kResultFormats, output_format);
-  if (!csv_encoding.empty()) options.csv_encoding = Choice(kCsvEncodings, csv_encoding);
-  if (!sheets_encoding.empty()) options.sheets_encoding = Choice(kSheetEncodings, sheets_encoding);
+  options.csv_encoding =
+      csv_encoding == EncodingName::kCp932 ? CsvEncoding::kCp932 : CsvEncoding::kUtf8WithBom;
+  options.sheets_encoding =
+      sheets_encoding == EncodingName::kUtf8 ? SheetEncoding::kUtf8 : SheetEncoding::kShiftJis;
   if (std::string problem = ReadLayoutOptions(delimiter, header_line, &options); !problem.empty()) {
     WriteStandardText(StandardStream::kError, "orifice batch: " + problem +
                                                   "\nTry 'orifice batch --help' for more information.\n");
@@ -236,16 +274,9 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
   }
 
   StandardError errors;
-  if (write_template) {
-    std::unique_ptr<OutputFile> out = files.StandardTextOutput(TextEncoding::kUtf8);
-    WriteCaseTemplate(*out);
-    std::string error;
-    if (!out->Finish(&error) || !out->Commit(&error)) {
-      // A reader that went away (| head) ends the run quietly.
-      if (!out->ReaderGone()) errors.Append("orifice batch: " + out->name() + ": " + error + "\n");
-      return 1;
-    }
-    return 0;
+  if (write_template) return WriteTemplate(options.output, files, errors);
+  if ((options.input.empty() || options.input == "-") && StandardInputIsTerminal()) {
+    errors.Append(kWaitingForCaseFile);
   }
 #if ORIFICE_PDF
   std::unique_ptr<BatchPdf> sheets_pdf;

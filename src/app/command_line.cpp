@@ -1,47 +1,48 @@
 #include "app/command_line.h"
 
+#include "app/help_layout.h"
+
 #include "report/program_version.h"
 
 namespace orifice {
 namespace {
 
-// ASCII only: it must read the same on any terminal, whatever its encoding.
-std::string Usage(const ProgramBuild& build) {
-  std::string usage =
-      "Usage: orifice [--utf8]\n"
-      "       orifice batch [OPTIONS] FILE   size every case of a case file (see\n"
-      "                                      orifice batch --help)\n";
-  if (build.pdf_sheets) {
-    usage += "       orifice pdf [PRINTERFILE] -o FILE  sheets as PDF (see orifice pdf --help)\n";
-  }
-  usage += "       orifice serve [OPTIONS]        the calculator as a local web page\n";
-  usage +=
-      "       orifice --help | --version\n"
-      "\n"
-      "Sizes the bore of an orifice plate for a liquid flow stated at a reference\n"
-      "state (version 4.61). The dialog runs on the console; the calculation sheet\n"
-      "goes to the printer or to the screen, as the first question decides.\n"
-      "\n"
-      "  --utf8     talk UTF-8 to the terminal instead of Shift-JIS: the screens are\n"
-      "             converted on their way out and typed lines on their way in; the\n"
-      "             columns stay aligned (a full-width character is two columns wide)\n";
+HelpPage TopLevelHelp(const ProgramBuild& build) {
+  HelpPage page;
+  page.usages = {"orifice [--utf8]", "orifice batch [OPTION]... [FILE]"};
+  if (build.pdf_sheets) page.usages.push_back("orifice pdf -o FILE [OPTION]... [FILE]");
+  page.usages.push_back("orifice serve [OPTION]...");
+  page.summary =
+      "Size the bore of an orifice plate for a liquid flow stated at a reference state "
+      "(version 4.61): the dialog on the console, the sheet to the printer or the screen.";
+  HelpSection commands{"Commands", {}};
+  commands.entries.push_back({"batch", "size every case of a case file"});
+  if (build.pdf_sheets) commands.entries.push_back({"pdf", "make a PDF of the sheets in a printer file"});
+  commands.entries.push_back({"serve", "the calculator as a web page on this machine"});
+  std::string utf8 =
+      "talk UTF-8 to the terminal instead of Shift-JIS, the screens and the typed lines "
+      "converted, the columns aligned";
   if (build.windows_console) {
-    usage +=
-        "             In Windows Terminal (WT_SESSION set) the dialog picks --utf8 by\n"
-        "             itself, unless its input or output is redirected.\n";
+    utf8 += "; in Windows Terminal (WT_SESSION set) by itself, unless input or output is "
+            "redirected";
   }
-  usage +=
-      "  --help     show this help and exit\n"
-      "  --version  show the program name and version and exit\n"
-      "\n"
-      "Without --utf8 the console is Shift-JIS, byte for byte. Answer a pause with an\n"
-      "empty line to go on, or with a command line to run it first. The printer\n"
-      "destination and its encoding are fixed when the program is built; see\n"
-      "docs/terminal-and-printer.md.\n";
+  HelpSection options{"Options", {}};
+  options.entries.push_back({"    --utf8", utf8});
+  options.entries.push_back({"-h, --help", "show this help and exit"});
+  options.entries.push_back({"    --version", "show the program's name and version and exit"});
+  page.sections = {commands, options};
+  page.exit_statuses = {
+      {"0", "the run ended at the last menu's Stop"},
+      {"1", "an input error ended the run, or the console could not be written"},
+      {"2", "the command line was wrong"}};
+  page.notes =
+      "Each command has a --help of its own. Without --utf8 the console is Shift-JIS, byte "
+      "for byte. Answer a pause with an empty line, or with a command line to run it first. "
+      "The printer is fixed when the program is built: docs/terminal-and-printer.md.";
   if (!build.pdf_sheets) {
-    usage += "This program makes no PDF: see docs/pdf-sheets.md for what to do instead.\n";
+    page.notes += " This program makes no PDF: see docs/pdf-sheets.md for what to do instead.";
   }
-  return usage;
+  return page;
 }
 
 CommandLine Misuse(std::string text) {
@@ -75,9 +76,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments, const 
                     "'; the calculator takes none (the commands are batch and pdf)");
     } else if (argument == "--utf8") {
       command_line.utf8_console = true;
-    } else if (argument == "--help") {
+    } else if (argument == "--help" || argument == "-h") {
       command_line.action = CommandLine::Action::kHelp;
-      command_line.message = Usage(build);
+      command_line.message = LayOutHelp(TopLevelHelp(build));
       return command_line;
     } else if (argument == "--version") {
       command_line.action = CommandLine::Action::kVersion;

@@ -20,10 +20,12 @@ TEST(CommandLineTest, ChoosesWhatTheRunDoes) {
       {{"--utf8"}, Action::kRun, true, ""},
       {{"--utf8", "--utf8"}, Action::kRun, true, ""},
       {{"--utf8", "--"}, Action::kRun, true, ""},
-      {{"--help"}, Action::kHelp, false, "Usage: orifice [--utf8]"},
+      {{"--help"}, Action::kHelp, false, "Usage: orifice [--utf8]\n"},
+      {{"-h"}, Action::kHelp, false, "Usage: orifice [--utf8]\n"},
       {{"--utf8", "--help"}, Action::kHelp, true, "--version"},
-      {{"--help"}, Action::kHelp, false, "orifice pdf [PRINTERFILE] -o FILE"},
-      {{"--help"}, Action::kHelp, false, "orifice serve [OPTIONS]"},
+      {{"--help"}, Action::kHelp, false, "  or:  orifice pdf -o FILE [OPTION]... [FILE]\n"},
+      {{"--help"}, Action::kHelp, false, "  or:  orifice serve [OPTION]...\n"},
+      {{"--help"}, Action::kHelp, false, "\nExit status:\n  0   "},
       {{"--help", "--bogus"}, Action::kHelp, false, "Usage:"},
       {{"--version"}, Action::kVersion, false, "orifice 4.61\n"},
       {{"--bogus"}, Action::kMisuse, false, "orifice: unknown option '--bogus'\n"},
@@ -55,6 +57,8 @@ TEST(CommandLineTest, ChoosesWhatTheRunDoes) {
 // Every build's help: Linux's, the Windows program's, and the others a build could be.
 const ProgramBuild kBuilds[] = {{true, false}, {false, true}, {true, true}, {false, false}};
 
+// Within 80 columns, ASCII, and no longer than a terminal's screen of today (with the commands
+// and the exit statuses it no longer fits the 24 lines of old).
 TEST(CommandLineTest, HelpFitsOneScreenInAscii) {
   for (const ProgramBuild& build : kBuilds) {
     std::string help = ParseCommandLine(std::vector<std::string_view>{"--help"}, build).message;
@@ -65,7 +69,8 @@ TEST(CommandLineTest, HelpFitsOneScreenInAscii) {
       EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
     }
     EXPECT_EQ(start, help.size()) << "the help ends with a line end";
-    EXPECT_LE(lines, 24);
+    EXPECT_LE(lines, 36);
+    EXPECT_EQ(help.rfind("Usage: ", 0), 0u);
     for (char ch : help) EXPECT_LT(static_cast<unsigned char>(ch), 0x80);
   }
 }
@@ -78,10 +83,10 @@ TEST(CommandLineTest, HelpShowsWhatTheBuildHasAndNothingElse) {
     SCOPED_TRACE(help);
     EXPECT_EQ(help.find("orifice pdf") != std::string::npos, build.pdf_sheets);
     EXPECT_EQ(help.find("makes no PDF") != std::string::npos, !build.pdf_sheets);
-    EXPECT_EQ(help.find("In Windows Terminal (WT_SESSION set)") != std::string::npos,
+    EXPECT_EQ(help.find("in Windows Terminal (WT_SESSION set)") != std::string::npos,
               build.windows_console);
     EXPECT_NE(help.find("Usage: orifice [--utf8]"), std::string::npos);
-    EXPECT_NE(help.find("orifice batch [OPTIONS] FILE"), std::string::npos);
+    EXPECT_NE(help.find("orifice batch [OPTION]... [FILE]"), std::string::npos);
   }
 }
 

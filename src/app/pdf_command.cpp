@@ -4,10 +4,13 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/command_options.h"
+#include "app/encoding_option.h"
 #include "pdf/pdf_writer.h"
 #include "pdf/printer_file.h"
 #include "platform/run_files.h"
@@ -17,14 +20,26 @@
 namespace orifice {
 namespace {
 
-constexpr std::string_view kDescription =
-    "Makes a PDF of the calculation sheets in a printer file of the calculator.";
-constexpr std::string_view kFooter =
-    "One A4 page a sheet, set in IPA Gothic with every column as printed, under an\n"
-    "empty title block. The page ejects of the file divide it into pages; every part\n"
-    "that prints anything is a page (an earlier printout stands on the first). The\n"
-    "PDF replaces FILE only once it is complete (- writes it to standard output, and\n"
-    "a device or a FIFO is written as it goes). See docs/pdf-sheets.md.";
+CommandText PdfText() {
+  CommandText text;
+  text.name = "orifice pdf";
+  text.usages = {"orifice pdf -o FILE [OPTION]... [FILE]"};
+  text.summary =
+      "Make a PDF of the calculation sheets in a printer file of the calculator (the last "
+      "FILE; PRN when none is given, - for standard input): one A4 page a sheet, set in IPA "
+      "Gothic with every column as printed, under an empty title block. The page ejects of "
+      "the file divide it into pages; every part that prints anything is a page (an earlier "
+      "printout stands on the first).";
+  text.exit_statuses = {
+      {"0", "the PDF was written"},
+      {"1", "the printer file could not be read or holds no sheet, or the PDF could not be "
+            "written"},
+      {"2", "the command line was wrong, or the PDF would be the printer file or a folder"}};
+  text.notes =
+      "The PDF replaces the file of -o only once it is complete (- writes it to standard "
+      "output, and a device or a FIFO is written as it goes). See docs/pdf-sheets.md.";
+  return text;
+}
 
 int Fail(const std::string& name, const std::string& message, int status = 1) {
   std::string line = "orifice pdf: " + (name.empty() ? "" : name + ": ") + message + "\n";
@@ -85,44 +100,29 @@ int WritePages(InputFile& input, const std::string& input_name, PrinterEncoding 
 }  // namespace
 
 int RunPdfCommand(std::span<const std::string_view> arguments, FileSystem& files) {
-  CLI::App app{std::string(kDescription), "orifice pdf"};
+  CLI::App app("", "orifice pdf");
+  AddHelpAndVersion(app);
   std::string input = "PRN";
   std::string output;
-  std::string encoding = "auto";
-  app.footer(std::string(kFooter));
-  app.add_option("PRINTERFILE", input, "the printer file of the calculator")
-      ->capture_default_str()
+  EncodingName encoding = EncodingName::kAuto;
+  app.add_option("FILE", input, "the printer file of the calculator (default PRN)")
       ->type_name("FILE");
   app.add_option("-o,--output", output, "the PDF to write (replaced when it exists)")
       ->required()
       ->type_name("FILE");
-  app.add_option("--encoding", encoding,
-                 "auto: UTF-8 when the file is valid UTF-8, else Shift-JIS")
-      ->capture_default_str()
-      ->type_name("ENCODING")
-      ->check(CLI::IsMember({"auto", "sjis", "utf-8"}));
-  // CLI11 takes the arguments last first.
-  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-  try {
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    std::string help = app.help();
-    fputs(help.c_str(), stdout);
-    return fflush(stdout) == 0 ? 0 : 1;
-  } catch (const CLI::ParseError& e) {
-    std::string message = std::string("orifice pdf: ") + e.what() +
-                          "\nTry 'orifice pdf --help' for more information.\n";
-    fputs(message.c_str(), stderr);
-    return kMisuseExitStatus;
-  }
+  AddEncodingOption(app, "--encoding", &encoding,
+                    {EncodingName::kAuto, EncodingName::kCp932, EncodingName::kUtf8},
+                    "the printer file's encoding: auto (the default: UTF-8 when the file is "
+                    "valid UTF-8, else Shift-JIS), cp932 (Shift-JIS) or utf-8");
+  if (std::optional<int> status = ParseCommand(app, PdfText(), arguments)) return *status;
 
   // Every sheet line goes through CP932 on its way to the page.
   if (!ShiftJisMappingAvailable()) {
     return Fail("", "the C library cannot convert between CP932 and UTF-8");
   }
-  PrinterEncoding wanted = encoding == "sjis"    ? PrinterEncoding::kShiftJis
-                           : encoding == "utf-8" ? PrinterEncoding::kUtf8
-                                                 : PrinterEncoding::kDetect;
+  PrinterEncoding wanted = encoding == EncodingName::kCp932  ? PrinterEncoding::kShiftJis
+                           : encoding == EncodingName::kUtf8 ? PrinterEncoding::kUtf8
+                                                             : PrinterEncoding::kDetect;
   // Before anything is read: the PDF may not be the printer file, nor a folder.
   const RunFile run_files[] = {{"the printer file", input, false}, {"the PDF", output, true}};
   if (std::string problem = CheckRunFiles(files, run_files); !problem.empty()) {

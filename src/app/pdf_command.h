@@ -1,4 +1,4 @@
-// `orifice pdf [PRINTERFILE] -o FILE [--encoding auto|sjis|utf-8]`: the sheets of a printer
+// `orifice pdf -o FILE [--encoding auto|cp932|utf-8] [FILE]`: the sheets of a printer
 // file written by the calculator (PRN unless named), one A4 page each, as a PDF.
 #pragma once
 

@@ -3,14 +3,15 @@
 #include <signal.h>
 #include <stdio.h>
 
-#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/command_line.h"
+#include "app/command_options.h"
 #include "app/web_ports.h"
 #if ORIFICE_PDF
 #include "app/web_pdf.h"
@@ -22,12 +23,21 @@
 namespace orifice {
 namespace {
 
-constexpr char kDescription[] =
-    "Serves the calculator as a web page on this machine: a form for one case with its result,\n"
-    "warnings, calculation sheet and transmitter table as you type, and a tab that sizes a\n"
-    "whole case file; behind it a JSON API (docs/web-api.md). Open the address it prints in a\n"
-    "browser. It listens on 127.0.0.1 only unless --host says otherwise; Ctrl-C (SIGINT) or\n"
-    "SIGTERM stops it. Exit status 0 after a stop, 2 when it cannot listen.";
+CommandText ServeText() {
+  CommandText text;
+  text.name = "orifice serve";
+  text.usages = {"orifice serve [OPTION]..."};
+  text.summary =
+      "Serve the calculator as a web page on this machine: a form for one case with its "
+      "result, warnings, calculation sheet and transmitter table as you type, and a tab that "
+      "sizes a whole case file; behind it a JSON API (docs/web-api.md). Open the address it "
+      "prints in a browser. It listens on 127.0.0.1 only unless --host says otherwise; "
+      "Ctrl-C (SIGINT) or SIGTERM stops it.";
+  text.exit_statuses = {{"0", "the server was stopped"},
+                        {"1", "the help or the version could not be written"},
+                        {"2", "the command line was wrong, or it cannot listen"}};
+  return text;
+}
 
 void Line(FILE* stream, const std::string& text) {
   std::string line = "orifice serve: " + text + "\n";
@@ -48,33 +58,23 @@ std::string PageUrl(const ListenAddress& address) {
 }  // namespace
 
 int RunServeCommand(std::span<const std::string_view> arguments) {
-  CLI::App app(kDescription, "orifice serve");
-  app.set_help_flag("-h,--help", "show this help and exit");
+  CLI::App app("", "orifice serve");
+  AddHelpAndVersion(app);
   ServerOptions options;
   bool open = false;
   app.add_option("--port", options.port, "the port to listen on (default 8155; 0: any free port)")
+      ->type_name("PORT")
       ->check(CLI::Range(0, 65535));
   app.add_option("--host", options.host,
                  "the address to listen on (default 127.0.0.1, this machine only; localhost is "
                  "127.0.0.1). Any other, such as 0.0.0.0, lets other machines use the "
-                 "calculator: the server has no login and no encryption");
+                 "calculator: the server has no login and no encryption")
+      ->type_name("ADDRESS");
   app.add_flag("--open", open, "also open the page in the default web browser");
   app.add_option("--threads", options.threads,
                  "how many requests are answered at once (default: one a processor)")
       ->check(CLI::Range(1, 256));
-
-  std::vector<std::string> args(arguments.rbegin(), arguments.rend());  // CLI11 takes them last first
-  try {
-    app.parse(args);
-  } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) {
-      std::cout << app.help();
-      std::cout.flush();
-      return std::cout ? 0 : 1;
-    }
-    std::cerr << "orifice serve: " << e.what() << "\nTry 'orifice serve --help' for more information.\n";
-    return kMisuseExitStatus;
-  }
+  if (std::optional<int> status = ParseCommand(app, ServeText(), arguments)) return *status;
   if (options.host == "localhost") options.host = "127.0.0.1";
 
 #ifndef _WIN32

@@ -104,7 +104,7 @@ bool PrinterFileReader::Print(std::string_view lines, size_t offset, std::string
     if (!utf8.ok) {
       std::string message = Describe("UTF-8", lines[utf8.bad_offset], offset + utf8.bad_offset);
       if (asked_ == PrinterEncoding::kDetect) {
-        message += ", though the file began as UTF-8; --encoding sjis reads it as Shift-JIS";
+        message += ", though the file began as UTF-8; --encoding cp932 reads it as Shift-JIS";
       }
       return Fail(message, error);
     }

@@ -230,7 +230,7 @@ TEST(PrinterFileTest, AFileThatStopsBeingUtf8) {
   Read read = ReadInPieces(bytes, PrinterEncoding::kDetect, 65536);
   EXPECT_FALSE(read.ok);
   EXPECT_EQ(read.error, "not UTF-8 text (byte 0x82 at offset " + std::to_string(bad) +
-                            "), though the file began as UTF-8; --encoding sjis reads it as "
+                            "), though the file began as UTF-8; --encoding cp932 reads it as "
                             "Shift-JIS");
 }
 

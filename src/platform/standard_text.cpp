@@ -2,7 +2,11 @@
 
 #include "platform/descriptor_io.h"
 #ifdef _WIN32
+#include <io.h>
+
 #include "platform/windows_console.h"
+#else
+#include <unistd.h>
 #endif
 
 namespace orifice {
@@ -14,6 +18,14 @@ bool WriteStandardText(StandardStream stream, std::string_view utf8) {
 #endif
   int ignored = 0;
   return WriteAll(fd, utf8, &ignored);
+}
+
+bool StandardInputIsTerminal() {
+#ifdef _WIN32
+  return _isatty(0) != 0;
+#else
+  return isatty(0) == 1;
+#endif
 }
 
 }  // namespace orifice

@@ -14,4 +14,8 @@ enum class StandardStream { kOutput = 1, kError = 2 };
 // could not be written.
 bool WriteStandardText(StandardStream stream, std::string_view utf8);
 
+// True when standard input is a terminal (a console on Windows): someone would have to type
+// what the program reads from it.
+bool StandardInputIsTerminal();
+
 }  // namespace orifice

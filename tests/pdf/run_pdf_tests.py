@@ -296,7 +296,7 @@ def test_bad_input(program, folder):
             else:
                 check(left == before, f"orifice pdf {args}: left {set(left) - set(before)}")
     result = run([program, "pdf", "--help"], folder)
-    check(result.returncode == 0 and b"-o,--output" in result.stdout and
+    check(result.returncode == 0 and b"-o, --output=FILE" in result.stdout and
           b"--encoding" in result.stdout, f"orifice pdf --help: {result.stdout!r}")
 
 
