@@ -9,15 +9,19 @@
 # make windows-zip   the release: build-windows/orifice-VERSION-win64.zip, its listing checked
 # make release       builds everything as a Release (-O3), warnings as errors
 # make test-threads  the tests that convert from several threads at once, under ThreadSanitizer
+# make install       installs the program, its manual page and the docs under PREFIX
+#                    (/usr/local), inside DESTDIR when given (a package's staging folder)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 WINDOWS_BUILD ?= build-windows
 RELEASE_BUILD ?= build-release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 .PHONY: calculator all deps run test test-sanitize test-threads bench clean windows test-windows \
-        windows-zip release
+        windows-zip release install
 
 # The first target: what `make` alone does.
 calculator: deps $(BUILD)/build.ninja
@@ -44,6 +48,14 @@ run: calculator
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# bin/orifice, share/man/man1/orifice.1 and share/doc/orifice under PREFIX, by CMake's
+# install rules. The build is configured with the prefix first, since the manual page names
+# the folder of the docs.
+install: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target orifice man_page
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

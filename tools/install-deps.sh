@@ -10,7 +10,7 @@ set -euo pipefail
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
 for tool in g++:g++ cmake:cmake make:make ninja:ninja-build python3:python3 iconv:libc-bin \
-            tmux:tmux locale:locales; do
+            tmux:tmux locale:locales man:man-db; do
   have_cmd "${tool%%:*}" || need+=("${tool#*:}")
 done
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
