@@ -215,7 +215,7 @@ TEST_F(BatchRunTest, ACaseFileThatCannotBeRead) {
   options_.input = "index.csv";
   files_.faults["index.csv"].read_fails_at = 0;
   EXPECT_EQ(Run(), kBatchMisuse);
-  EXPECT_EQ(errors_.bytes, "index.csv:1: the file cannot be read\n");
+  EXPECT_EQ(errors_.bytes, "index.csv:1: the file cannot be read: Input/output error\n");
   EXPECT_EQ(files_.Contents("results.csv"), "EARLIER RESULTS");
   EXPECT_EQ(files_.Paths(), Before());
 
@@ -229,7 +229,8 @@ TEST_F(BatchRunTest, ACaseFileThatCannotBeRead) {
   const size_t line = std::count(long_file.begin(), long_file.begin() + fails_at, '\n') + 1;
   EXPECT_EQ(Run(), kBatchSomeFailed);
   EXPECT_TRUE(errors_.bytes.starts_with("index.csv:" + std::to_string(line) +
-                                        ": the file cannot be read"))
+                                        ": the file cannot be read from here on: "
+                                        "Input/output error"))
       << errors_.bytes;
   const std::string results = files_.Contents("results.csv");
   EXPECT_NE(results.find("\r\n" + std::to_string(line - 1) + ",ok,"), std::string::npos);

@@ -28,11 +28,10 @@ bool ByteSource::Fill(std::string* out, size_t limit) {
   if (ended_ || failed_) return false;
   out->resize(limit);
   size_t got = 0;
-  std::string ignored;  // the case reader words its own message
   // A pipe gives what it holds: read on until the piece is full.
   while (got < limit) {
     size_t n = 0;
-    ReadStatus status = input_.Read(std::span(out->data() + got, limit - got), &n, &ignored);
+    ReadStatus status = input_.Read(std::span(out->data() + got, limit - got), &n, &read_error_);
     if (status == ReadStatus::kBytes) {
       got += n;
       continue;
@@ -52,10 +51,17 @@ void ByteSource::ReadAhead(size_t limit) {
   ahead_ += more;
 }
 
+std::string ByteSource::FailureMessage(std::string_view tail) const {
+  std::string message = "the file cannot be read";
+  if (!tail.empty()) message += " " + std::string(tail);
+  if (!read_error_.empty()) message += ": " + read_error_;
+  return message;
+}
+
 bool ByteSource::Start(CaseError* error) {
   ReadAhead(encoding_ == TextEncoding::kDetect ? kEncodingWindowBytes : 2);
   if (failed_) {
-    *error = CaseError{1, "the file cannot be read"};
+    *error = CaseError{1, FailureMessage()};
     return false;
   }
   // What a spreadsheet saves as "Unicode text": neither UTF-8 nor CP932 can hold it.

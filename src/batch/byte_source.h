@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/encoding_bytes.h"
 #include "platform/input_file.h"
@@ -40,6 +41,9 @@ class ByteSource {
   bool Read(std::string* piece);
 
   bool failed() const { return failed_; }
+  // What to say of a read that failed: "the file cannot be read", then `tail` ("from here
+  // on"), then the system's reason when it gave one (": Is a directory").
+  std::string FailureMessage(std::string_view tail = "") const;
   // Why reading stopped short because of the bytes themselves, with the line of the first
   // that does not fit; none otherwise.
   const std::optional<CaseError>& fault() const { return fault_; }
@@ -68,6 +72,7 @@ class ByteSource {
   size_t column_ = 0;  // the bytes handed out after the last of them
   bool failed_ = false;
   bool ended_ = false;
+  std::string read_error_;  // the system's reason for the failed read
 };
 
 }  // namespace orifice

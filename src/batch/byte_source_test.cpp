@@ -63,7 +63,7 @@ TEST(ByteSourceTest, TheBytesBeforeAFailureStillCome) {
       const size_t needed = encoding == TextEncoding::kDetect ? kEncodingWindowBytes : 2;
       if (fails_at < needed) {
         EXPECT_FALSE(source.Start(&error)) << fails_at;
-        EXPECT_EQ(error.message, "the file cannot be read");
+        EXPECT_EQ(error.message, "the file cannot be read: Input/output error");
         continue;
       }
       ASSERT_TRUE(source.Start(&error)) << fails_at;

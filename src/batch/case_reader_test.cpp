@@ -822,7 +822,7 @@ TEST(CaseReaderTest, AFileThatCannotBeRead) {
     CaseFile file("never read", 0);
     CaseError error;
     EXPECT_EQ(OpenCaseReader(*file.input, CaseReaderOptions{format, TextEncoding::kDetect}, &error), nullptr);
-    EXPECT_EQ(error.message, "the file cannot be read");
+    EXPECT_EQ(error.message, "the file cannot be read: Input/output error");  // the system's reason
   }
   // Failing after the first records: they are read, then one error, then the end.
   std::string good = kHeader;
@@ -837,7 +837,7 @@ TEST(CaseReaderTest, AFileThatCannotBeRead) {
   while ((status = reader->Next(&record, &error)) == CaseReader::Status::kRecord) ++records;
   EXPECT_EQ(records, (good.size() - kHeader.size()) / kRow.size());  // every row before the failure
   ASSERT_EQ(status, CaseReader::Status::kError);
-  EXPECT_EQ(error.message.substr(0, 23), "the file cannot be read");
+  EXPECT_EQ(error.message, "the file cannot be read from here on: Input/output error");
   EXPECT_EQ(reader->Next(&record, &error), CaseReader::Status::kEnd);
 }
 

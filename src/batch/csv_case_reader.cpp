@@ -294,7 +294,7 @@ void CsvCaseReader::FeedPiece() {
       return;
     }
     if (source_->failed()) {
-      RowError("the file cannot be read from here on");
+      RowError(source_->FailureMessage("from here on"));
       rows_.back().line = line_;
       return;
     }
@@ -344,7 +344,7 @@ bool CsvCaseReader::ReadHeader(CaseError* error) {
   const Row* row = NextRow();
   if (row == nullptr) {
     *error = CaseError{1, !prelude_fault_.empty() ? prelude_fault_
-                          : source_->failed()     ? "the file cannot be read"
+                          : source_->failed()     ? source_->FailureMessage()
                                                   : "the file is empty"};
     return false;
   }

@@ -44,6 +44,7 @@ class Utf8Cursor {
   }
   size_t line() const { return line_; }
   bool failed() const { return source_->failed(); }
+  std::string FailureMessage(std::string_view tail = "") const { return source_->FailureMessage(tail); }
   const std::optional<CaseError>& fault() const { return source_->fault(); }
   // The bytes stopped before the end of the file.
   bool short_of_end() const { return failed() || fault().has_value(); }
@@ -248,7 +249,7 @@ class JsonCaseReader : public CaseReader {
   // encoding), a read that failed, or else `at_end` (the file itself ended).
   Status StopShort(size_t line, std::string at_end, CaseError* error) {
     if (cursor_.fault()) return Stop(cursor_.fault()->line, cursor_.fault()->message, error);
-    if (cursor_.failed()) return Stop(line, "the file cannot be read from here on", error);
+    if (cursor_.failed()) return Stop(line, cursor_.FailureMessage("from here on"), error);
     return Stop(line, std::move(at_end), error);
   }
 
@@ -264,7 +265,7 @@ bool JsonCaseReader::Open(CaseError* error) {
   cursor_.SkipWhitespace();
   int c = cursor_.Peek();
   if (c < 0) {
-    *error = CaseError{cursor_.line(), cursor_.failed() ? "the file cannot be read" : "the file is empty"};
+    *error = CaseError{cursor_.line(), cursor_.failed() ? cursor_.FailureMessage() : "the file is empty"};
     return false;
   }
   if (layout_ == JsonLayout::kDocument) {

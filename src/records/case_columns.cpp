@@ -300,13 +300,18 @@ HeadingReading ReadColumnHeading(std::string_view text, ColumnHeading* heading,
   heading->column = column;
   heading->unit = column->units.empty() ? nullptr : &column->units.front();
   if (!has_unit) return HeadingReading::kColumn;
+  // The column as the heading wrote it, with the program's name when that differs: "column
+  // '差圧' (dp)".
+  const std::string typed(TrimmedText(name));
+  const std::string named = "column '" + typed + "'" +
+                            (typed == column->name ? "" : " (" + std::string(column->name) + ")");
   if (column->units.empty()) {
-    *message = "column '" + std::string(column->name) + "' takes no unit";
+    *message = named + " takes no unit";
     return HeadingReading::kFault;
   }
   heading->unit = FindColumnUnit(*column, unit);
   if (heading->unit == nullptr) {
-    *message = "column '" + std::string(column->name) + "': unknown unit " +
+    *message = named + ": unknown unit " +
                QuotedForMessage(TrimmedText(unit), '\'') + " (accepted: " + UnitList(*column) + ")";
     return HeadingReading::kFault;
   }
