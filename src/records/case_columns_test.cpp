@@ -82,6 +82,10 @@ TEST(CaseColumnsTest, HeadingsWithAndWithoutUnits) {
       {"rho [lb/ft3]", "", "", "column 'rho': unknown unit 'lb/ft3' (accepted: kg/m3, g/cm3, kg/l)"},
       {"flow", "", "", "unknown column 'flow'"},
       {"tag [mm]", "", "", "column 'tag' takes no unit"},
+      // The column as the heading wrote it, and the program's name of it.
+      {"DP [MPAx]", "", "", "column 'DP' (dp): unknown unit 'MPAx' (accepted: mmH2O, mH2O, inH2O, Pa, hPa, mbar, kPa, MPa, bar, kgf/cm2, psi)"},
+      {U8(u8"差圧（foo）"), "", "", "column '\xE5\xB7\xAE\xE5\x9C\xA7' (dp): unknown unit 'foo' (accepted: mmH2O, mH2O, inH2O, Pa, hPa, mbar, kPa, MPa, bar, kgf/cm2, psi)"},  // '差圧' in UTF-8
+      {"TAG No (x)", "", "", "column 'TAG No' (tag) takes no unit"},
       {"dp [kPa", "", "", "column heading \"dp [kPa\" is not a name with a unit in brackets"},
       {"dp [kPa] x", "", "", "column heading \"dp [kPa] x\" is not a name with a unit in brackets"},
   };
