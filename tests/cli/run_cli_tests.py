@@ -113,6 +113,29 @@ class HelpTest(unittest.TestCase):
             self.assertTrue(refused.stderr.startswith(b"orifice batch: no-folder/index.csv: "))
 
 
+class TerminalInputTest(unittest.TestCase):
+    @unittest.skipIf("--wine" in sys.argv, "a terminal of Linux")
+    def test_batch_says_it_reads_from_the_terminal_and_a_pipe_gets_no_note(self):
+        import pty
+        template = run(["batch", "--template"]).stdout
+        master, slave = pty.openpty()
+        try:
+            process = subprocess.Popen([PROGRAM, "batch"], stdin=slave, stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE, env=ENV)
+            os.close(slave)
+            os.write(master, template.replace(b"\r\n", b"\n") + b"\x04")  # the cases, Ctrl-D
+            out, err = process.communicate(timeout=60)
+        finally:
+            os.close(master)
+        self.assertEqual(process.returncode, 0, err)
+        self.assertTrue(err.startswith(b"orifice batch: reading the case file from the terminal; "
+                                       b"end it with Ctrl-D"), err)
+        self.assertIn(b"\n2,ok,", out)
+        piped = subprocess.run([PROGRAM, "batch"], input=template, capture_output=True, env=ENV)
+        self.assertEqual((piped.returncode, piped.stderr), (0, b""))
+        self.assertEqual(piped.stdout, out)
+
+
 @unittest.skipUnless(MAN_PAGE or "--man-page" in sys.argv, "no manual page given")
 class ManPageTest(unittest.TestCase):
     def rendered(self):
