@@ -126,6 +126,13 @@ set(ORIFICE_PDF_SOURCES
   src/app/web_pdf.cpp
 )
 
+# Results as a workbook (libxlsxwriter, through a temporary file of the platform layer's). Left
+# out of a build for a system where the library cannot be had (Windows, for now).
+set(ORIFICE_XLSX_SOURCES
+  src/batch/xlsx_result_writer.cpp
+  src/platform/posix_scratch_file.cpp
+)
+
 # The web front end (`orifice serve`): its layer, the program's side of its ports and its
 # command, for every system. The HTTP server needs Boost's headers, and the page's files
 # (ORIFICE_WEB_PAGE_FILES: where each is served, and its file) are embedded in a generated
@@ -252,7 +259,7 @@ set(ORIFICE_LONG_CHECK_SOURCES
   tests/exhaustive/shortest_decimal_check.cpp
 )
 
-foreach(list LIBRARY POSIX WINDOWS PDF WEB MAIN TEST_SUPPORT SAMPLE_CASE TEST POSIX_TEST WINDOWS_TEST
+foreach(list LIBRARY POSIX WINDOWS PDF XLSX WEB MAIN TEST_SUPPORT SAMPLE_CASE TEST POSIX_TEST WINDOWS_TEST
              WINDOWS_CONSOLE_TEST PDF_TEST WEB_TEST LONG_CHECK)
   list(TRANSFORM ORIFICE_${list}_SOURCES PREPEND ${ORIFICE_ROOT}/)
 endforeach()

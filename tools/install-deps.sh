@@ -22,6 +22,9 @@ compgen -G '/usr/include/dragonbox-*/dragonbox/dragonbox.h' >/dev/null || need+=
 # The PDF sheets: cairo and pango (fontconfig) to draw them, IPA Gothic to set them in,
 # CLI11 for the command's options, poppler-utils to read them back in the tests.
 have_cmd pkg-config || need+=(pkg-config)
+# The results as a workbook: libxlsxwriter; openpyxl (Debian's Python) reads it back in the tests.
+[ -f /usr/include/xlsxwriter.h ] || need+=(libxlsxwriter-dev)
+[ -d /usr/lib/python3/dist-packages/openpyxl ] || need+=(python3-openpyxl)
 [ -f /usr/include/cairo/cairo-pdf.h ] || need+=(libcairo2-dev)
 [ -f /usr/include/pango-1.0/pango/pangocairo.h ] || need+=(libpango1.0-dev)
 [ -f /usr/include/CLI/CLI.hpp ] || need+=(libcli11-dev)

@@ -68,8 +68,22 @@ using Choices = std::vector<std::pair<std::string, T>>;
 
 const Choices<CaseFormat> kCaseFormats = {
     {"csv", CaseFormat::kCsv}, {"json", CaseFormat::kJson}, {"jsonl", CaseFormat::kJsonLines}};
-const Choices<ResultFormat> kResultFormats = {
-    {"csv", ResultFormat::kCsv}, {"json", ResultFormat::kJson}, {"jsonl", ResultFormat::kJsonLines}};
+// xlsx is taken by a build without a workbook too, to say what to do instead (RunBatch).
+const Choices<ResultFormat> kResultFormats = {{"csv", ResultFormat::kCsv},
+                                              {"json", ResultFormat::kJson},
+                                              {"jsonl", ResultFormat::kJsonLines},
+                                              {"xlsx", ResultFormat::kXlsx}};
+// What the help offers: a workbook only where the program makes one.
+#if ORIFICE_XLSX
+constexpr char kOutputHelp[] =
+    "the results file (.csv, .json, .jsonl, .xlsx); - or none: CSV on standard output";
+constexpr char kOutputFormatHelp[] =
+    "the results' format: csv, json, jsonl or xlsx (default: from the name of -o, else csv)";
+#else
+constexpr char kOutputHelp[] = "the results file (.csv, .json, .jsonl); - or none: CSV on standard output";
+constexpr char kOutputFormatHelp[] =
+    "the results' format: csv, json or jsonl (default: from the name of -o, else csv)";
+#endif
 
 std::string Lower(std::string text) {
   for (char& c : text) {
@@ -186,11 +200,8 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
                     {EncodingName::kAuto, EncodingName::kUtf8, EncodingName::kCp932},
                     "the case file's encoding: auto (the default: a byte order mark, else "
                     "UTF-8 when valid, else CP932), utf-8 or cp932");
-  app.add_option("-o,--output", options.output,
-                 "the results file (.csv, .json, .jsonl); - or none: CSV on standard output")
-      ->type_name("FILE");
-  AddChoice(app, "--output-format", &output_format, kResultFormats,
-            "the results' format: csv, json or jsonl (default: from the name of -o, else csv)");
+  app.add_option("-o,--output", options.output, kOutputHelp)->type_name("FILE");
+  AddChoice(app, "--output-format", &output_format, kResultFormats, kOutputFormatHelp);
   AddEncodingOption(app, "--csv-encoding", &csv_encoding, {EncodingName::kUtf8, EncodingName::kCp932},
                     "the results CSV's encoding: utf-8 (with a byte order mark, the default) "
                     "or cp932");
@@ -258,6 +269,7 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
 
   if (std::optional<int> status = ParseCommand(app, BatchText(), arguments)) return *status;
 
+  options.arguments.assign(arguments.begin(), arguments.end());
   if (!format.empty()) options.input_format = Choice(kCaseFormats, format);
   options.input_encoding = encoding == EncodingName::kUtf8    ? TextEncoding::kUtf8
                            : encoding == EncodingName::kCp932 ? TextEncoding::kCp932

@@ -1,10 +1,14 @@
 #include "batch/batch_run.h"
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "records/size_record.h"
+#if ORIFICE_XLSX
+#include "batch/xlsx_result_writer.h"
+#endif
 #include "console/record_device.h"
 #include "platform/utf8_sink.h"
 #include "report/sheet_page.h"
@@ -109,6 +113,42 @@ class Outputs {
   ByteSink& errors_;
 };
 
+// Why results as a workbook cannot go to `output` ("NAME: why"), or empty: a terminal shows
+// no workbook (a pipe or a redirected standard output takes one), and a build without
+// libxlsxwriter makes none.
+std::string WorkbookProblem(const std::string& output, FileSystem& files) {
+  const bool standard_output = output.empty() || output == "-";
+  const std::string name = standard_output ? "standard output" : output;
+#if ORIFICE_XLSX
+  const FileIdentity identity = standard_output ? files.IdentifyStandardOutput() : files.Identify(output);
+  if (!identity.terminal) return "";
+  return name + ": a workbook is not written to a terminal; nothing was sized.\n"
+                "Give its file name (-o results.xlsx), or send standard output to a file or a pipe.";
+#else
+  (void)files;
+  return name + ": this program writes no workbook (.xlsx); nothing was sized.\n"
+                "Write the results as CSV (-o results.csv): a spreadsheet opens it as it is and\n"
+                "saves it as a workbook.";
+#endif
+}
+
+// The writer of the results in `format`.
+std::unique_ptr<ResultWriter> NewWriter(ResultFormat format, const BatchOptions& options,
+                                        const std::string& input_name, ByteSink* sink) {
+#if ORIFICE_XLSX
+  if (format == ResultFormat::kXlsx) {
+    WorkbookRun run;
+    run.case_file = input_name;
+    run.arguments = options.arguments;
+    run.started = std::time(nullptr);
+    return NewXlsxResultWriter(run, sink);
+  }
+#else
+  (void)input_name;
+#endif
+  return NewResultWriter(format, options.csv_encoding, sink);
+}
+
 }  // namespace
 
 CaseReaderOptions BatchReaderOptions(const BatchOptions& options) {
@@ -126,6 +166,15 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
              SizedCaseOutput* extra) {
   const bool from_standard_input = options.input == "-";
   const std::string input_name = from_standard_input ? "standard input" : options.input;
+
+  const ResultFormat format = options.output_format.value_or(
+      ResultFormatFromFileName(options.output).value_or(ResultFormat::kCsv));
+  if (format == ResultFormat::kXlsx) {
+    if (std::string problem = WorkbookProblem(options.output, files); !problem.empty()) {
+      Report(errors, "orifice batch: " + problem);
+      return kBatchMisuse;
+    }
+  }
 
   // The files of the run, looked at before any of them is read or written.
   std::vector<RunFile> run_files = {{"the case file", options.input, false},
@@ -152,16 +201,15 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
     return kBatchMisuse;
   }
 
-  const ResultFormat format = options.output_format.value_or(
-      ResultFormatFromFileName(options.output).value_or(ResultFormat::kCsv));
   // What the results are written in, for a console that shows them as characters.
   const TextEncoding results_text =
       format == ResultFormat::kCsv && options.csv_encoding == CsvEncoding::kCp932
           ? TextEncoding::kCp932
           : TextEncoding::kUtf8;
-  std::unique_ptr<OutputFile> results = options.output.empty()
-                                            ? files.StandardTextOutput(results_text)
-                                            : files.CreateOutput(options.output, &error);
+  // A workbook's bytes go out as they are, never converted for a console.
+  std::unique_ptr<OutputFile> results = !options.output.empty() ? files.CreateOutput(options.output, &error)
+                                        : format == ResultFormat::kXlsx ? files.StandardOutput()
+                                                                        : files.StandardTextOutput(results_text);
   if (!results) {
     Report(errors, "orifice batch: " + options.output + ": " + error);
     return kBatchMisuse;
@@ -186,9 +234,13 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
   if (const std::string note = ColumnsNotUsedNote(reader->ColumnsNotUsed()); !note.empty()) {
     Report(errors, input_name + ": " + note);
   }
-  std::unique_ptr<ResultWriter> writer = NewResultWriter(format, options.csv_encoding, results.get());
+  std::unique_ptr<ResultWriter> writer = NewWriter(format, options, input_name, results.get());
   writer->SetColumnsNotUsed(reader->ColumnsNotUsed());
   writer->Begin();
+  if (!writer->Error().empty()) {
+    Report(errors, "orifice batch: " + results->name() + ": " + writer->Error());
+    return kBatchMisuse;
+  }
   bool failed = false;
   // One result for every record, read into and sized in place: its strings and lists keep
   // their storage from one record to the next.
@@ -197,6 +249,10 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
   while (true) {
     // A write that failed ends the run: nothing of it will be put in place.
     if (outputs.WriteFailed()) return kBatchSomeFailed;
+    if (!writer->Error().empty()) {
+      Report(errors, "orifice batch: " + results->name() + ": " + writer->Error());
+      return kBatchSomeFailed;
+    }
     CaseReader::Status status = reader->Next(&result.record, &record_error);
     if (status == CaseReader::Status::kEnd) break;
     if (status == CaseReader::Status::kError) {
@@ -226,6 +282,10 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
     }
   }
   writer->End();
+  if (!writer->Error().empty()) {
+    Report(errors, "orifice batch: " + results->name() + ": " + writer->Error());
+    return kBatchSomeFailed;
+  }
   if (outputs.WriteFailed() || !outputs.Complete()) return kBatchSomeFailed;
   return failed ? kBatchSomeFailed : kBatchAllSized;
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "batch/case_reader.h"
 #include "batch/result_writer.h"
@@ -29,6 +30,7 @@ struct BatchOptions {
   CsvEncoding csv_encoding = CsvEncoding::kUtf8WithBom;
   std::string sheets;                    // calculation sheets file; empty: none
   SheetEncoding sheets_encoding = SheetEncoding::kShiftJis;
+  std::vector<std::string> arguments;    // the command's arguments as given, for a workbook's sheet of the run
 };
 
 // The options of the case reader for the run's case file: its format (from the file name
@@ -78,6 +80,10 @@ class SizedCaseOutput {
 // a sync, a rename) leaves every name as it was. A write that fails ends the run at once
 // ("orifice batch: NAME: why", kBatchSomeFailed); standard output whose reader went away ends
 // it quietly (kBatchSomeFailed). `extra`, when given, gets every sized case too.
+//
+// Results as a workbook (ResultFormat::kXlsx) are refused before anything is read when they
+// would go to a terminal, and in a build without libxlsxwriter (kBatchMisuse); a workbook
+// that cannot be built ends the run as a failed write does.
 int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
              SizedCaseOutput* extra = nullptr);
 

@@ -15,7 +15,7 @@ bool EndsWithIgnoringAsciiCase(std::string_view name, std::string_view suffix) {
   return true;
 }
 
-// The three formats by name, in the order of both enumerations.
+// The three formats both enumerations have, by name.
 template <typename Format>
 std::optional<Format> FormatFromFileName(std::string_view name) {
   if (EndsWithIgnoringAsciiCase(name, ".csv")) return Format::kCsv;
@@ -33,6 +33,7 @@ std::optional<CaseFormat> CaseFormatFromFileName(std::string_view name) {
 }
 
 std::optional<ResultFormat> ResultFormatFromFileName(std::string_view name) {
+  if (EndsWithIgnoringAsciiCase(name, ".xlsx")) return ResultFormat::kXlsx;
   return FormatFromFileName<ResultFormat>(name);
 }
 

@@ -7,10 +7,11 @@
 namespace orifice {
 
 enum class CaseFormat { kCsv, kJson, kJsonLines };
-enum class ResultFormat { kCsv, kJson, kJsonLines };
+// The results are also a workbook (.xlsx), which no case file is.
+enum class ResultFormat { kCsv, kJson, kJsonLines, kXlsx };
 
-// The format a file name implies: .csv, .json, .jsonl (or .ndjson), in any case; none for
-// any other name.
+// The format a file name implies: .csv, .json, .jsonl (or .ndjson), and for results .xlsx,
+// in any case; none for any other name.
 std::optional<CaseFormat> CaseFormatFromFileName(std::string_view name);
 std::optional<ResultFormat> ResultFormatFromFileName(std::string_view name);
 

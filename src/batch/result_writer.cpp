@@ -253,6 +253,7 @@ std::unique_ptr<ResultWriter> NewResultWriter(ResultFormat format, CsvEncoding c
     case ResultFormat::kCsv: return std::make_unique<CsvWriter>(csv_encoding, sink);
     case ResultFormat::kJson: return std::make_unique<JsonWriter>(false, sink);
     case ResultFormat::kJsonLines: return std::make_unique<JsonWriter>(true, sink);
+    case ResultFormat::kXlsx: break;  // NewXlsxResultWriter
   }
   return nullptr;
 }

@@ -40,12 +40,16 @@ class ResultWriter {
   virtual void Write(const CaseResult& result) = 0;
   // The closing bracket of a JSON array; nothing for the others. Then every byte held back.
   virtual void End() = 0;
+  // Empty while the writer can go on; else why it cannot (a workbook that cannot be built),
+  // after which the run ends. The text writers never fail by themselves: their sink says.
+  virtual std::string Error() const { return {}; }
 
  private:
   std::vector<std::string> columns_not_used_;
 };
 
-// A writer sending its bytes to `sink` (which must outlive it).
+// A writer sending its bytes to `sink` (which must outlive it), for the text formats: CSV,
+// JSON and JSON Lines (a workbook: batch/xlsx_result_writer.h).
 std::unique_ptr<ResultWriter> NewResultWriter(ResultFormat format, CsvEncoding csv_encoding,
                                               ByteSink* sink);
 

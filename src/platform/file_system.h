@@ -42,6 +42,9 @@ struct FileIdentity {
   // and index), else the full name it resolves to. Empty when it cannot be told (a folder on
   // the way does not exist).
   std::string key;
+  // A terminal (a device that shows what it gets to a person): standard output or a name of
+  // it, where the system tells.
+  bool terminal = false;
 };
 
 class FileSystem {

@@ -219,7 +219,10 @@ FileIdentity IdentityOf(const struct stat& status) {
 
 FileIdentity DescriptorIdentity(int fd) {
   struct stat status {};
-  return ::fstat(fd, &status) == 0 ? IdentityOf(status) : FileIdentity{};
+  if (::fstat(fd, &status) != 0) return {};
+  FileIdentity identity = IdentityOf(status);
+  identity.terminal = ::isatty(fd) == 1;
+  return identity;
 }
 
 // The full name of a file not there yet: its folder's real name and its own; empty when the
