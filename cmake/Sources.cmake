@@ -254,12 +254,17 @@ set(ORIFICE_PDF_TEST_SOURCES
   src/pdf/printer_file_test.cpp
 )
 
+# The tests of the results workbook (a build with libxlsxwriter).
+set(ORIFICE_XLSX_TEST_SOURCES
+  src/batch/xlsx_result_writer_test.cpp
+)
+
 # Checks too long for every test run, built but run by hand.
 set(ORIFICE_LONG_CHECK_SOURCES
   tests/exhaustive/shortest_decimal_check.cpp
 )
 
 foreach(list LIBRARY POSIX WINDOWS PDF XLSX WEB MAIN TEST_SUPPORT SAMPLE_CASE TEST POSIX_TEST WINDOWS_TEST
-             WINDOWS_CONSOLE_TEST PDF_TEST WEB_TEST LONG_CHECK)
+             WINDOWS_CONSOLE_TEST PDF_TEST XLSX_TEST WEB_TEST LONG_CHECK)
   list(TRANSFORM ORIFICE_${list}_SOURCES PREPEND ${ORIFICE_ROOT}/)
 endforeach()
