@@ -72,11 +72,13 @@ test-threads: deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target orifice_tests
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R 'ThreadsTest\.'
 
-# The Windows program: cross-compiled, statically linked, a Release build. libcsv is compiled
-# from Debian's source package; its tests compare with the Linux build in $(BUILD).
+# The Windows program: cross-compiled, statically linked, a Release build. libcsv, and
+# libxlsxwriter with its zlib, are compiled from Debian's source packages; its tests compare
+# with the Linux build in $(BUILD).
 windows:
 	@tools/install-deps.sh --windows
 	@tools/fetch-libcsv-source.sh $(WINDOWS_BUILD)/libcsv
+	@tools/fetch-xlsxwriter-source.sh $(WINDOWS_BUILD)/xlsxwriter
 	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DORIFICE_LINUX_BUILD=$(abspath $(BUILD)) $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orifice

@@ -100,6 +100,7 @@ set(ORIFICE_POSIX_SOURCES
   src/platform/posix_child.cpp
   src/platform/posix_env.cpp
   src/platform/posix_file_system.cpp
+  src/platform/posix_scratch_file.cpp
   src/platform/shift_jis_iconv.cpp
 )
 set(ORIFICE_WINDOWS_SOURCES
@@ -109,6 +110,7 @@ set(ORIFICE_WINDOWS_SOURCES
   src/platform/windows_env.cpp
   src/platform/windows_error_words.cpp
   src/platform/windows_file_system.cpp
+  src/platform/windows_scratch_file.cpp
   src/platform/windows_text.cpp
 )
 
@@ -126,11 +128,11 @@ set(ORIFICE_PDF_SOURCES
   src/app/web_pdf.cpp
 )
 
-# Results as a workbook (libxlsxwriter, through a temporary file of the platform layer's). Left
-# out of a build for a system where the library cannot be had (Windows, for now).
+# Results as a workbook (libxlsxwriter, through a temporary file of the platform layer's:
+# platform/scratch_file.h, in the system's sources). Left out of a build without the library
+# (the fuzz build).
 set(ORIFICE_XLSX_SOURCES
   src/batch/xlsx_result_writer.cpp
-  src/platform/posix_scratch_file.cpp
 )
 
 # The web front end (`orifice serve`): its layer, the program's side of its ports and its

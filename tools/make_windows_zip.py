@@ -32,6 +32,10 @@ LICENCES = [
     ("nlohmann-json.txt", ["/usr/share/doc/nlohmann-json3-dev/copyright"]),
     ("CLI11.txt", ["/usr/share/doc/libcli11-dev/copyright"]),
     ("boost.txt", ["/usr/share/doc/libboost1.74-dev/copyright"]),
+    ("libxlsxwriter.txt", ["/usr/share/doc/libxlsxwriter-dev/copyright",
+                           "/usr/share/doc/libxlsxwriter4/copyright"]),
+    ("MPL-2.0.txt", ["/usr/share/common-licenses/MPL-2.0"]),
+    ("zlib.txt", ["/usr/share/doc/zlib1g-dev/copyright", "/usr/share/doc/zlib1g/copyright"]),
 ]
 
 

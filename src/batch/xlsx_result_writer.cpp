@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 #include "fields/number_text.h"
@@ -61,6 +62,26 @@ double CsvValue(Value value, size_t* width) {
   std::from_chars(text, end, read);
   *width = static_cast<size_t>(end - text);
   return read;
+}
+
+// "2026-12-21 09:51:37 +0900": the local time of `t` and its offset from UTC; empty when
+// the system cannot tell.
+std::string LocalTimeText(std::time_t t) {
+  struct tm local {}, utc {};
+#ifdef _WIN32
+  if (localtime_s(&local, &t) != 0 || gmtime_s(&utc, &t) != 0) return "";
+#else
+  if (localtime_r(&t, &local) == nullptr || gmtime_r(&t, &utc) == nullptr) return "";
+#endif
+  // The local clock less UTC's: the two readings are at most a day apart.
+  int days = local.tm_year != utc.tm_year ? (local.tm_year > utc.tm_year ? 1 : -1) : local.tm_yday - utc.tm_yday;
+  long minutes = days * 24L * 60 + (local.tm_hour - utc.tm_hour) * 60L + (local.tm_min - utc.tm_min);
+  char text[48];
+  size_t n = strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  if (n == 0) return "";
+  const long size = minutes < 0 ? -minutes : minutes;
+  snprintf(text + n, sizeof text - n, " %c%02ld%02ld", minutes < 0 ? '-' : '+', size / 60, size % 60);
+  return text;
 }
 
 // The words for who found a warning, in the warnings sheet.
@@ -268,11 +289,7 @@ class XlsxWriter : public ResultWriter {
 
   void WriteRunSheet() {
     Sheet& s = *run_sheet_;
-    char date[32] = "";
-    struct tm local {};
-    if (localtime_r(&run_.started, &local) != nullptr) {
-      strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S %z", &local);
-    }
+    const std::string date = LocalTimeText(run_.started);
     const std::pair<std::string_view, std::string_view> rows[] = {
         {"program", kProgramNameAndVersion},
         {"date", date},

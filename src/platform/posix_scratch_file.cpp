@@ -36,7 +36,7 @@ std::unique_ptr<ScratchFile> ScratchFile::Create(std::string_view stem, std::str
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
       ::close(fd);
-      return std::unique_ptr<ScratchFile>(new ScratchFile(folder, std::move(path), slot));
+      return std::unique_ptr<ScratchFile>(new ScratchFile(folder, path, path, slot));
     }
     const int why = errno;
     ForgetTemporaryFile(slot);
@@ -49,7 +49,7 @@ std::unique_ptr<ScratchFile> ScratchFile::Create(std::string_view stem, std::str
 }
 
 ScratchFile::~ScratchFile() {
-  ::unlink(path_.c_str());
+  ::unlink(own_path_.c_str());
   ForgetTemporaryFile(slot_);
 }
 

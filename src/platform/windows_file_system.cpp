@@ -243,9 +243,12 @@ std::string Upper(std::string text) {
 FileIdentity HandleIdentity(HANDLE handle) {
   FileIdentity identity;
   switch (GetFileType(handle)) {
-    case FILE_TYPE_CHAR:
+    case FILE_TYPE_CHAR: {
       identity.kind = FileIdentity::Kind::kDevice;
+      DWORD mode = 0;
+      identity.terminal = GetConsoleMode(handle, &mode) != 0;  // a console, not NUL
       return identity;
+    }
     case FILE_TYPE_PIPE:
       identity.kind = FileIdentity::Kind::kSpecial;
       return identity;

@@ -5,9 +5,10 @@ CSV and JSON results of the same case file: the same header, the same cells in t
 places, numbers as numbers of the CSV's digits, texts as texts (a formula-looking text stays
 text), the header frozen, the warnings one a row, the sheet of the run.
 
-Usage: run_xlsx_tests.py PROGRAM
+Usage: run_xlsx_tests.py [--wine WINE] PROGRAM     (--wine: a Windows program, run under Wine)
 """
 import csv
+import glob
 import io
 import json
 import os
@@ -25,6 +26,8 @@ except ImportError:
     sys.exit(77)
 
 PROGRAM = None
+COMMAND = None
+WINE = None  # set by --wine WINE
 HEADER = ("tag,serial,fluid,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,"
           "plate_material,d_pipe,dp,d20,u_dp\n")
 # Every kind of record: sized by each tap type (D and D/2 with its tap distances), with
@@ -56,7 +59,15 @@ def as_written(number):
 
 
 def run(args, cwd, **kwargs):
-    return subprocess.run([PROGRAM, "batch", *args], cwd=cwd, capture_output=True, **kwargs)
+    return subprocess.run([*COMMAND, "batch", *args], cwd=cwd, capture_output=True, **kwargs)
+
+
+def wine_temporary_files():
+    """The program's temporary files in Wine's folder for them (Wine takes no TMP from the
+    environment)."""
+    prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
+    return sorted(glob.glob(os.path.join(prefix, "drive_c/users/*/Temp/.orifice-*")) +
+                  glob.glob(os.path.join(prefix, "drive_c/users/*/AppData/Local/Temp/.orifice-*")))
 
 
 class XlsxTest(unittest.TestCase):
@@ -67,11 +78,18 @@ class XlsxTest(unittest.TestCase):
         self.scratch = os.path.join(self.dir, "scratch")
         os.mkdir(self.scratch)
         self.env = dict(os.environ, TMPDIR=self.scratch)
+        if WINE:
+            self.env["WINEDEBUG"] = "-all"
         with open(os.path.join(self.dir, "index.csv"), "w", encoding="utf-8", newline="") as f:
             f.write(HEADER + "\n".join(CASES) + "\n")
 
     def tearDown(self):
         self.tmp.cleanup()
+
+    def assertNoTemporaryFileLeft(self):
+        self.assertEqual(os.listdir(self.scratch), [])
+        if WINE:
+            self.assertEqual(wine_temporary_files(), [])
 
     def batch(self, *args, **kwargs):
         return run(list(args), self.dir, env=self.env, **kwargs)
@@ -153,7 +171,7 @@ class XlsxTest(unittest.TestCase):
         self.assertLessEqual(widths["serial"], 80)
         self.assertGreaterEqual(widths["serial"], 50)  # the long Japanese text, two columns a character
         # No temporary file is left, neither beside the outputs nor in TMPDIR.
-        self.assertEqual(os.listdir(self.scratch), [])
+        self.assertNoTemporaryFileLeft()
         self.assertEqual(sorted(os.listdir(self.dir)), ["index.csv", "r.csv", "r.json", "r.xlsx", "scratch"])
 
     def test_the_warnings_sheet_has_a_warning_a_row(self):
@@ -207,7 +225,7 @@ class XlsxTest(unittest.TestCase):
             book = openpyxl.load_workbook(io.BytesIO(f.read()))
         rows = [[c.value for c in row] for row in book["run"].iter_rows()]
         facts = {row[0]: row[1] for row in rows if row[0]}
-        version = subprocess.run([PROGRAM, "--version"], capture_output=True).stdout.decode()
+        version = subprocess.run([*COMMAND, "--version"], capture_output=True, env=self.env).stdout.decode()
         self.assertIn(facts["program"], version)
         self.assertRegex(facts["program"], r"^orifice \d")
         self.assertRegex(facts["date"], r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d [+-]\d{4}$")
@@ -224,6 +242,9 @@ class XlsxTest(unittest.TestCase):
         book = openpyxl.load_workbook(io.BytesIO(piped.stdout))
         self.assertEqual(book["run"]["B3"].value, "standard input")
         self.assertEqual(book["results"].max_row, len(CASES) + 1)
+        self.assertNoTemporaryFileLeft()
+        if WINE:
+            return  # a pseudo-terminal is no Windows console
         # A terminal shows no workbook: refused before anything is read.
         leader, follower = pty.openpty()
         try:
@@ -254,21 +275,23 @@ class XlsxTest(unittest.TestCase):
         self.assertEqual(refused.returncode, 2)
         with open(path, "rb") as f:
             self.assertEqual(f.read(), b"EARLIER")
-        # A temporary folder that cannot take the workbook: the run fails, nothing replaced.
-        env = dict(self.env, TMPDIR=os.path.join(self.dir, "no-such-folder"))
-        failed = run(["index.csv", "-o", "r.xlsx"], self.dir, env=env)
-        self.assertEqual(failed.returncode, 2, failed.stderr)
-        self.assertIn("r.xlsx: ", failed.stderr.decode())
-        self.assertIn("no-such-folder", failed.stderr.decode())
-        with open(path, "rb") as f:
-            self.assertEqual(f.read(), b"EARLIER")
-        # A run that completes replaces it, keeping its permissions.
+        if not WINE:  # Wine's folder for temporary files is its own
+            # A temporary folder that cannot take the workbook: the run fails, nothing replaced.
+            env = dict(self.env, TMPDIR=os.path.join(self.dir, "no-such-folder"))
+            failed = run(["index.csv", "-o", "r.xlsx"], self.dir, env=env)
+            self.assertEqual(failed.returncode, 2, failed.stderr)
+            self.assertIn("r.xlsx: ", failed.stderr.decode())
+            self.assertIn("no-such-folder", failed.stderr.decode())
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), b"EARLIER")
+        # A run that completes replaces it (keeping its permissions, where they are the system's).
         done = self.batch("index.csv", "-o", "r.xlsx")
         self.assertEqual(done.returncode, 1, done.stderr)
-        self.assertEqual(os.stat(path).st_mode & 0o777, 0o600)
+        if not WINE:
+            self.assertEqual(os.stat(path).st_mode & 0o777, 0o600)
         self.assertEqual(openpyxl.load_workbook(path)["results"]["D2"].value, "FT-101")
         self.assertEqual(sorted(os.listdir(self.dir)), ["index.csv", "r.xlsx", "scratch"])
-        self.assertEqual(os.listdir(self.scratch), [])
+        self.assertNoTemporaryFileLeft()
 
     def test_the_help_offers_the_workbook(self):
         helped = self.batch("--help")
@@ -278,5 +301,9 @@ class XlsxTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "--wine":  # a Windows program, run under this Wine
+        WINE = sys.argv.pop(2)
+        sys.argv.pop(1)
     PROGRAM = os.path.abspath(sys.argv.pop(1))
+    COMMAND = [WINE, PROGRAM] if WINE else [PROGRAM]
     unittest.main(verbosity=2)

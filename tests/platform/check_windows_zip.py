@@ -18,7 +18,7 @@ import windows_resources  # noqa: E402
 
 LICENCES = ["libcsv.txt", "LGPL-2.1.txt", "mingw-w64.txt", "gcc-runtime.txt", "GPL-3.txt",
             "dragonbox.txt", "Apache-2.0.txt", "nlohmann-json.txt", "CLI11.txt",
-            "boost.txt"]
+            "boost.txt", "libxlsxwriter.txt", "MPL-2.0.txt", "zlib.txt"]
 # What the README must tell the person who unpacks the zip, in both languages.
 README_HOLDS = ["[日本語]", "[English]", "ダブルクリック", "Double-click", "--utf8", "Windows Terminal",
                 "orifice batch", "PRN", "キーをどれか押すと、このウィンドウを閉じます。", "docs\\batch.md"]
