@@ -77,9 +77,8 @@ class XlsxTest(unittest.TestCase):
         # The program's own temporary files go here, to be seen gone afterwards.
         self.scratch = os.path.join(self.dir, "scratch")
         os.mkdir(self.scratch)
-        self.env = dict(os.environ, TMPDIR=self.scratch)
-        if WINE:
-            self.env["WINEDEBUG"] = "-all"
+        # (Wine keeps files of its own in TMPDIR, and the program's go to Wine's folder.)
+        self.env = dict(os.environ, WINEDEBUG="-all") if WINE else dict(os.environ, TMPDIR=self.scratch)
         with open(os.path.join(self.dir, "index.csv"), "w", encoding="utf-8", newline="") as f:
             f.write(HEADER + "\n".join(CASES) + "\n")
 
