@@ -10,6 +10,7 @@
 
 #include "fields/number_text.h"
 #include "platform/scratch_file.h"
+#include "records/columns_not_used.h"
 #include "records/result_columns.h"
 #include "records/result_warnings.h"
 #include "report/program_version.h"
@@ -225,6 +226,7 @@ class XlsxWriter : public ResultWriter {
     if (!error_.empty()) return;
     results_->NextRow();
     for (std::string_view name : ResultColumnNames()) results_->Text(name, bold_);
+    for (const std::string& heading : columns_not_used()) results_->Text(heading, bold_);
     warnings_->NextRow();
     for (const char* name : kWarningsHeader) warnings_->Text(name, bold_);
     WriteRunSheet();
@@ -235,6 +237,11 @@ class XlsxWriter : public ResultWriter {
     if (!results_->NextRow()) return Full("results");
     RowCells cells(results_.get());
     VisitResultColumns(r, cells);
+    // The case file's columns not used, after the result columns, as the file holds them:
+    // texts, unchanged (a "007" stays 007; the CSV can only leave it to the spreadsheet).
+    VisitColumnsNotUsed(columns_not_used(), r.record, [this](std::string_view, const std::string* cell) {
+      cell != nullptr ? results_->Text(*cell) : results_->Skip();
+    });
     for (const ResultWarning& w : r.warnings) {
       if (!warnings_->NextRow()) return Full("warnings");
       WriteWarning(r, w);

@@ -1,8 +1,9 @@
-// The results as a workbook (.xlsx, written with libxlsxwriter): a sheet of the results, the
-// same columns as the results CSV (records/result_columns.h) under the same header, frozen;
-// a sheet of the warnings, one a row; a sheet of the run. A number is a number cell holding
-// the double the CSV's text of it denotes, a text a text cell (never a formula, whatever it
-// begins with), an empty CSV cell no cell. Only in a build with libxlsxwriter (ORIFICE_XLSX).
+// The results as a workbook (.xlsx, written with libxlsxwriter): a sheet of the results, with
+// the columns of the results CSV (records/result_columns.h) under the same header, frozen, and
+// after them the case file's columns not used (ResultWriter::SetColumnsNotUsed) as texts; a
+// sheet of the warnings, one a row; a sheet of the run. A number is a number cell holding the
+// double the CSV's text of it denotes, a text a text cell (never a formula, whatever it begins
+// with), an empty CSV cell no cell. Only in a build with libxlsxwriter (ORIFICE_XLSX).
 #pragma once
 
 #include <ctime>

@@ -29,20 +29,20 @@ PROGRAM = None
 COMMAND = None
 WINE = None  # set by --wine WINE
 HEADER = ("tag,serial,fluid,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,"
-          "plate_material,d_pipe,dp,d20,u_dp\n")
+          "plate_material,d_pipe,dp,d20,u_dp,remarks,P&ID\n")
 # Every kind of record: sized by each tap type (D and D/2 with its tap distances), with
 # warnings, rated, no solution, failed (a bad number, a row too short), texts that a
 # spreadsheet would run, Japanese texts, a long text.
 CASES = [
-    "FT-101,J-2026-001,WATER,1,50,37.5,992.2,1000,40,3,0.656,1,6,102.3,2500,,",
-    "\"=HYPERLINK(\"\"http://x\"\")\",+1+2,@SUM(A1),2,20,15,971.8,1000,80,5,0.355,2,6,77.9,1000,,0.5",
-    "-30,\"a, \"\"quoted\"\" text\",純水（工業用）,3,1.2,0.9,810,792,-10,0.8,0.8,4,6,27.2,1200,,",
-    "FT-601,J-2026-006,SYRUP,4,36,27,1000,1000,20,2,31.9,1,1,50,2500,,",
-    "FT-701,J-7,WATER,4,120,90,998.2,1000,20,3,1.002,1,6,52.7,7350,,",
-    "FT-801,J-8,WATER,1,,37.5,992.2,1000,40,3,0.656,1,6,102.3,2500,62.3,",
-    "FT-901,J-9,WATER,1,50,37.5,992.2,1000,40,3,0.656,1,6,102.3,2,500,",
+    "FT-101,J-2026-001,WATER,1,50,37.5,992.2,1000,40,3,0.656,1,6,102.3,2500,,,=1+1,007",
+    "\"=HYPERLINK(\"\"http://x\"\")\",+1+2,@SUM(A1),2,20,15,971.8,1000,80,5,0.355,2,6,77.9,1000,,0.5,,",
+    "-30,\"a, \"\"quoted\"\" text\",純水（工業用）,3,1.2,0.9,810,792,-10,0.8,0.8,4,6,27.2,1200,,,,",
+    "FT-601,J-2026-006,SYRUP,4,36,27,1000,1000,20,2,31.9,1,1,50,2500,,,新設,P-12",
+    "FT-701,J-7,WATER,4,120,90,998.2,1000,20,3,1.002,1,6,52.7,7350,,,,",
+    "FT-801,J-8,WATER,1,,37.5,992.2,1000,40,3,0.656,1,6,102.3,2500,62.3,,,",
+    "FT-901,J-9,WATER,1,50,37.5,992.2,1000,40,3,0.656,1,6,102.3,2,500,,,",
     "FT-902,J-9,WATER,1,50",
-    "ＦＩＣ－２０１," + "長い説明" * 40 + ",WATER,1,50,37.5,992.2,1000,40,3,0.656,1,6,102.3,2500,,",
+    "ＦＩＣ－２０１," + "長い説明" * 40 + ",WATER,1,50,37.5,992.2,1000,40,3,0.656,1,6,102.3,2500,,,,",
 ]
 FORMULA_FIRST = ("=", "+", "-", "@", "\t", "\r")
 
@@ -150,6 +150,12 @@ class XlsxTest(unittest.TestCase):
         self.assertEqual(cells[3][column["tag"]].value, "-30")
         self.assertEqual(cells[3][column["serial"]].value, 'a, "quoted" text')
         self.assertEqual(cells[3][column["fluid"]].value, "純水（工業用）")
+        # The columns not used follow, as the file holds them, as texts.
+        self.assertEqual(header[-2:], ["remarks", "P&ID"])
+        self.assertEqual([c.value for c in cells[1][-2:]], ["=1+1", "007"])
+        self.assertEqual(cells[1][-2].data_type, "s")
+        self.assertEqual([c.value for c in cells[4][-2:]], ["新設", "P-12"])
+        self.assertEqual([c.value for c in cells[2][-2:]], [None, None])
         # Numbers are the CSV's digits: a float of the calculator is its shortest decimal.
         self.assertEqual(cells[1][column["q_max"]].value, 50)
         self.assertEqual(cells[1][column["rho"]].value, 992.2)
