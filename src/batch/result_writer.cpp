@@ -24,6 +24,7 @@ namespace {
 class RowBytes {
  public:
   void Append(std::string_view text) {
+    if (text.empty()) return;  // an empty view may hold no pointer, which memcpy must not get
     std::memcpy(Room(text.size()), text.data(), text.size());
     size_ += text.size();
   }

@@ -98,6 +98,9 @@ class XlsxTest(unittest.TestCase):
         for output in ("r.csv", "r.json", "r.xlsx"):
             result = self.batch("index.csv", "-o", output, *extra)
             self.assertEqual(result.returncode, 1, result.stderr)  # the failed records
+            # Only the records' messages (a sanitizer's report would fail with status 1 too).
+            for line in result.stderr.decode().splitlines():
+                self.assertTrue(line.startswith("index.csv:"), line)
         with open(os.path.join(self.dir, "r.csv"), encoding="utf-8-sig", newline="") as f:
             rows = list(csv.reader(f))
         with open(os.path.join(self.dir, "r.json"), encoding="utf-8") as f:
