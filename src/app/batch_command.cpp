@@ -28,6 +28,20 @@ class StandardError : public ByteSink {
   void Append(std::string_view bytes) override { WriteStandardText(StandardStream::kError, bytes); }
 };
 
+// What the help offers: a workbook only where the program makes one.
+#if ORIFICE_XLSX
+constexpr char kResultFiles[] = ".csv, .json, .jsonl, .xlsx";
+constexpr char kOutputHelp[] =
+    "the results file (.csv, .json, .jsonl, .xlsx); - or none: CSV on standard output";
+constexpr char kOutputFormatHelp[] =
+    "the results' format: csv, json, jsonl or xlsx (default: from the name of -o, else csv)";
+#else
+constexpr char kResultFiles[] = ".csv, .json, .jsonl";
+constexpr char kOutputHelp[] = "the results file (.csv, .json, .jsonl); - or none: CSV on standard output";
+constexpr char kOutputFormatHelp[] =
+    "the results' format: csv, json or jsonl (default: from the name of -o, else csv)";
+#endif
+
 // What the help says besides the options.
 CommandText BatchText() {
   CommandText text;
@@ -36,7 +50,7 @@ CommandText BatchText() {
   text.summary =
       "Size every case of an instrument index, a CSV or JSON case file, with the calculator's "
       "own equations, without the dialog. One result per case, in input order: CSV on "
-      "standard output, or the file of -o (.csv, .json, .jsonl). Errors name the file, the "
+      "standard output, or the file of -o (" + std::string(kResultFiles) + "). Errors name the file, the "
       "line and the column; every other case is still sized. With no FILE (or -) the case "
       "file is read from standard input; from a terminal, the command says that it waits for "
       "it (end it with Ctrl-D; Ctrl-Z and Enter on Windows).";
@@ -73,17 +87,6 @@ const Choices<ResultFormat> kResultFormats = {{"csv", ResultFormat::kCsv},
                                               {"json", ResultFormat::kJson},
                                               {"jsonl", ResultFormat::kJsonLines},
                                               {"xlsx", ResultFormat::kXlsx}};
-// What the help offers: a workbook only where the program makes one.
-#if ORIFICE_XLSX
-constexpr char kOutputHelp[] =
-    "the results file (.csv, .json, .jsonl, .xlsx); - or none: CSV on standard output";
-constexpr char kOutputFormatHelp[] =
-    "the results' format: csv, json, jsonl or xlsx (default: from the name of -o, else csv)";
-#else
-constexpr char kOutputHelp[] = "the results file (.csv, .json, .jsonl); - or none: CSV on standard output";
-constexpr char kOutputFormatHelp[] =
-    "the results' format: csv, json or jsonl (default: from the name of -o, else csv)";
-#endif
 
 std::string Lower(std::string text) {
   for (char& c : text) {

@@ -305,7 +305,8 @@ class XlsxTest(unittest.TestCase):
         helped = self.batch("--help")
         self.assertEqual(helped.returncode, 0)
         self.assertIn(b".xlsx", helped.stdout)
-        self.assertRegex(helped.stdout.decode(), re.compile(r"--output-format\s+\S*xlsx"))
+        self.assertRegex(helped.stdout.decode(), re.compile(r"--output-format=FORMAT\s+the results' format: [^(]*xlsx"))
+        self.assertIn("the file of -o (.csv, .json, .jsonl, .xlsx)", helped.stdout.decode())
 
 
 if __name__ == "__main__":
