@@ -72,11 +72,14 @@ set(ORIFICE_LIBRARY_SOURCES
   src/records/transmitter_table.cpp
   # batch
   src/batch/batch_run.cpp
+  src/batch/batch_summary.cpp
   src/batch/byte_source.cpp
   src/batch/case_reader.cpp
   src/batch/csv_case_reader.cpp
   src/batch/file_formats.cpp
   src/batch/json_case_reader.cpp
+  src/batch/progress_bar.cpp
+  src/batch/steady_seconds.cpp
   src/batch/result_writer.cpp
   # flow
   src/flow/condition_entry.cpp
@@ -177,10 +180,12 @@ set(ORIFICE_SAMPLE_CASE_SOURCES
 # The unit tests, beside the code they test.
 set(ORIFICE_TEST_SOURCES
   src/batch/batch_run_test.cpp
+  src/batch/batch_summary_test.cpp
   src/batch/byte_source_test.cpp
   src/batch/batch_threads_test.cpp
   src/batch/case_reader_test.cpp
   src/batch/csv_case_reader_test.cpp
+  src/batch/progress_bar_test.cpp
   src/batch/result_writer_test.cpp
   src/case/acceptance_test.cpp
   src/app/command_line_test.cpp

@@ -216,6 +216,14 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
                     {EncodingName::kCp932, EncodingName::kUtf8},
                     "the sheets' encoding: cp932 (the printer's Shift-JIS, the default) or "
                     "utf-8");
+  bool quiet = false;
+  app.add_flag("-q,--quiet", quiet,
+               "no summary on standard error at the end (cases sized, failed, the time) and no "
+               "progress bar on a terminal; the errors are shown all the same");
+  app.add_option("--max-errors", options.max_errors,
+                 "show at most N errors of cases on standard error, then how many more there "
+                 "were (default 100; 0: every one); the results hold every one")
+      ->type_name("N");
 
   // How a CSV case file exported from a spreadsheet is laid out.
   std::string delimiter, header_line;
@@ -287,6 +295,8 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
                                                   "\nTry 'orifice batch --help' for more information.\n");
     return kBatchMisuse;
   }
+  options.summary = !quiet;
+  options.progress = !quiet && IsTerminal(StandardStream::kError);
 
   StandardError errors;
   if (write_template) return WriteTemplate(options.output, files, errors);

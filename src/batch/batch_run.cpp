@@ -3,8 +3,10 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "batch/progress_bar.h"
 #include "records/size_record.h"
 #if ORIFICE_XLSX
 #include "batch/xlsx_result_writer.h"
@@ -149,6 +151,53 @@ std::unique_ptr<ResultWriter> NewWriter(ResultFormat format, const BatchOptions&
   return NewResultWriter(format, options.csv_encoding, sink);
 }
 
+// The case file, counting the bytes read from it (the progress of the run).
+class CountedInput : public InputFile {
+ public:
+  explicit CountedInput(InputFile& input) : input_(input) {}
+  ReadStatus Read(std::span<char> buffer, size_t* got, std::string* error) override {
+    ReadStatus status = input_.Read(buffer, got, error);
+    if (status == ReadStatus::kBytes) bytes_ += *got;
+    return status;
+  }
+  std::optional<uint64_t> Size() const override { return input_.Size(); }
+  uint64_t bytes() const { return bytes_; }
+
+ private:
+  InputFile& input_;
+  uint64_t bytes_ = 0;
+};
+
+// Standard error while the cases are sized: a message blanks the progress line first, and
+// the messages of records stop after `max_errors` (0: none do) and are counted from there.
+class RunErrors : public ByteSink {
+ public:
+  RunErrors(ByteSink& errors, ProgressBar* bar, uint64_t max_errors)
+      : errors_(errors), bar_(bar), max_errors_(max_errors) {}
+  void Append(std::string_view bytes) override {
+    if (bar_) bar_->Erase();
+    errors_.Append(bytes);
+  }
+  void Record(std::string_view message) {
+    if (max_errors_ != 0 && shown_ == max_errors_) {
+      ++not_shown_;
+      return;
+    }
+    ++shown_;
+    Report(*this, message);
+  }
+  // After the run: how many were not shown, if any.
+  void End() {
+    if (not_shown_) Report(*this, "orifice batch: " + ErrorsNotShownLine(not_shown_, max_errors_));
+  }
+
+ private:
+  ByteSink& errors_;
+  ProgressBar* bar_;
+  uint64_t max_errors_;
+  uint64_t shown_ = 0, not_shown_ = 0;
+};
+
 }  // namespace
 
 CaseReaderOptions BatchReaderOptions(const BatchOptions& options) {
@@ -163,7 +212,9 @@ CaseReaderOptions BatchReaderOptions(const BatchOptions& options) {
 }
 
 int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
-             SizedCaseOutput* extra) {
+             SizedCaseOutput* extra, SecondsClock clock) {
+  const SecondsClock now = clock ? std::move(clock) : SteadySeconds();
+  const double start = now();
   const bool from_standard_input = options.input == "-";
   const std::string input_name = from_standard_input ? "standard input" : options.input;
 
@@ -195,7 +246,8 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
   }
 
   CaseError open_error;
-  std::unique_ptr<CaseReader> reader = OpenCaseReader(*input, BatchReaderOptions(options), &open_error);
+  CountedInput counted(*input);
+  std::unique_ptr<CaseReader> reader = OpenCaseReader(counted, BatchReaderOptions(options), &open_error);
   if (!reader) {
     Report(errors, input_name + ":" + std::to_string(open_error.line) + ": " + open_error.message);
     return kBatchMisuse;
@@ -227,7 +279,17 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
     Report(errors, "orifice batch: " + error);
     return kBatchMisuse;
   }
-  Outputs outputs(results.get(), sheets.get(), extra, errors);
+  std::optional<ProgressBar> bar;
+  if (options.progress) bar.emplace(errors, start, input->Size());
+  // However the run ends (a reader of standard output gone, quietly), no line is left drawn.
+  struct EraseAtEnd {
+    std::optional<ProgressBar>& bar;
+    ~EraseAtEnd() {
+      if (bar) bar->Erase();
+    }
+  } erase_at_end{bar};
+  RunErrors run_errors(errors, bar ? &*bar : nullptr, options.max_errors);
+  Outputs outputs(results.get(), sheets.get(), extra, run_errors);
 
   // Said once, once the run can start, before any case: the columns carried through unread, a likely misspelling
   // of one of the program's named.
@@ -242,6 +304,7 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
     return kBatchMisuse;
   }
   bool failed = false;
+  BatchCounts counts;
   // One result for every record, read into and sized in place: its strings and lists keep
   // their storage from one record to the next.
   CaseResult result;
@@ -257,10 +320,12 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
     if (status == CaseReader::Status::kEnd) break;
     if (status == CaseReader::Status::kError) {
       failed = true;
-      Report(errors, input_name + ":" + std::to_string(record_error.line) + ": " + record_error.message);
+      run_errors.Record(input_name + ":" + std::to_string(record_error.line) + ": " + record_error.message);
       CaseResult unread;
       UnreadRecordResult(record_error, &unread);
       writer->Write(unread);
+      counts.Count(unread);
+      if (bar) bar->Update(now(), counts.cases, counted.bytes());
       continue;
     }
     SizeRecord(&result);
@@ -269,17 +334,19 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
       // A bore that cannot be rated, or numbers that are no solution: the record fails as a
       // bad cell would.
       failed = true;
-      Report(errors, input_name + ":" + std::to_string(result.line) + ": " + result.error);
+      run_errors.Record(input_name + ":" + std::to_string(result.line) + ": " + result.error);
     }
+    counts.Count(result);
     if (result.ok) {
       // A case without a solution still gets its sheet, as the printer would, and its page,
       // which says so.
       if (sheets) sheets->Write(result.sized);
       if (extra && !extra->Add(result, &error)) {
-        if (!extra->ReaderGone()) Report(errors, "orifice batch: " + error);
+        if (!extra->ReaderGone()) Report(run_errors, "orifice batch: " + error);
         return kBatchSomeFailed;
       }
     }
+    if (bar) bar->Update(now(), counts.cases, counted.bytes());
   }
   writer->End();
   if (!writer->Error().empty()) {
@@ -287,6 +354,8 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
     return kBatchSomeFailed;
   }
   if (outputs.WriteFailed() || !outputs.Complete()) return kBatchSomeFailed;
+  run_errors.End();
+  if (options.summary) Report(run_errors, BatchSummaryLine(counts, now() - start));
   return failed ? kBatchSomeFailed : kBatchAllSized;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_summary.h"
 #include "batch/case_reader.h"
 #include "batch/result_writer.h"
 #include "platform/byte_sink.h"
@@ -31,6 +32,15 @@ struct BatchOptions {
   std::string sheets;                    // calculation sheets file; empty: none
   SheetEncoding sheets_encoding = SheetEncoding::kShiftJis;
   std::vector<std::string> arguments;    // the command's arguments as given, for a workbook's sheet of the run
+  // Standard error besides the messages (the program: both unless --quiet; the progress only
+  // when standard error is a terminal): the summary line at the end of a run that put its
+  // outputs in place (batch_summary.h), and the progress of a long run (progress_bar.h).
+  bool summary = false;
+  bool progress = false;
+  // The messages of records (a record that cannot be used, a case with no solution) shown on
+  // standard error; those after are counted, and a line at the end says how many. 0: every
+  // one. The results hold every one whatever this is.
+  uint64_t max_errors = 100;
 };
 
 // The options of the case reader for the run's case file: its format (from the file name
@@ -84,7 +94,9 @@ class SizedCaseOutput {
 // Results as a workbook (ResultFormat::kXlsx) are refused before anything is read when they
 // would go to a terminal, and in a build without libxlsxwriter (kBatchMisuse); a workbook
 // that cannot be built ends the run as a failed write does.
+//
+// `clock` times the summary and the progress (none: the steady clock).
 int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
-             SizedCaseOutput* extra = nullptr);
+             SizedCaseOutput* extra = nullptr, SecondsClock clock = {});
 
 }  // namespace orifice

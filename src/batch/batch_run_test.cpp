@@ -436,5 +436,126 @@ TEST_F(BatchRunTest, AReaderThatGoesAwayEndsTheRunQuietly) {
   EXPECT_LT(again.added, 1000);
 }
 
+// A clock that goes on by `step` seconds each time it is read.
+SecondsClock Ticking(double step) {
+  return [t = 1000.0, step]() mutable { return t += step; };
+}
+
+// What a terminal shows after `bytes`: a carriage return takes the cursor back to the start
+// of its line, where the next characters overwrite those there.
+std::vector<std::string> Screen(const std::string& bytes) {
+  std::vector<std::string> lines(1);
+  size_t column = 0;
+  for (char c : bytes) {
+    if (c == '\n') {
+      lines.emplace_back();
+      column = 0;
+    } else if (c == '\r') {
+      column = 0;
+    } else {
+      std::string& line = lines.back();
+      if (column < line.size()) line[column] = c; else line.push_back(c);
+      ++column;
+    }
+  }
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  return lines;
+}
+
+// Cases sized, rated, failed, with no solution and with warnings, counted into the summary.
+const std::string kMixedFile =
+    "tag,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material,dp,d20\n"
+    "OK,1,50,37.5,992.2,1000,40,3,0.656,1,102.3,6,2500,\n"
+    "BAD,1,50,37.5,992.2,1000,40,3,0.656,1,102.3,6,x,\n"
+    "RATED,1,,37.5,992.2,1000,40,3,0.656,1,102.3,6,2500,60\n"
+    "VC,4,120,90,998.2,1000,20,5,1.002,1,52.7,6,7350,\n"
+    "WIDE,3,50,37.5,992.2,1000,40,3,0.656,1,102.3,6,,500\n"
+    "LOWRE,1,20,15,998.2,1000,20,5,300,1,52.7,6,2500,\n";
+
+TEST_F(BatchRunTest, TheSummaryIsCountedAndTimedByTheRunsClock) {
+  files_.files["index.csv"] = kMixedFile;
+  options_.summary = true;
+  EXPECT_EQ(RunBatch(options_, files_, errors_, nullptr, Ticking(0.25)), kBatchSomeFailed);
+  const std::vector<std::string> lines = Screen(errors_.bytes);
+  ASSERT_EQ(lines.size(), 5u) << errors_.bytes;
+  EXPECT_TRUE(lines[0].starts_with("index.csv:3: column 'dp': ")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with("index.csv:5: the results are no solution")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("index.csv:6: the bore d20 = 500 mm")) << lines[2];
+  // The clock read at the start and at the end: 0.25 s.
+  EXPECT_EQ(lines[3], "6 cases: 2 sized, 1 rated, 2 failed (lines 3, 6), 1 with no solution (line 5); "
+                      "1 with warnings; 0.25 s");
+  EXPECT_EQ(lines[4], "");
+  // Without the summary (the program's --quiet), the messages alone; a run that cannot start
+  // has none.
+  options_.summary = false;
+  const std::string messages = errors_.bytes.substr(0, errors_.bytes.find("6 cases"));
+  EXPECT_EQ(Run(), kBatchSomeFailed);
+  EXPECT_EQ(errors_.bytes, messages);
+  options_.summary = true;
+  options_.input = "missing.csv";
+  EXPECT_EQ(Run(), kBatchMisuse);
+  EXPECT_EQ(errors_.bytes, "orifice batch: missing.csv: cannot be opened: No such file or directory\n");
+}
+
+TEST_F(BatchRunTest, AtMostMaxErrorsMessagesTheRestCounted) {
+  std::string bad = "tag,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,plate_material,dp\n";
+  for (int i = 0; i < 250; ++i) bad += "B" + std::to_string(i) + ",1,50,37.5,992.2,1000,40,3,0.656,1,102.3,6,x\n";
+  files_.files["index.csv"] = bad;
+  options_.summary = true;
+  const struct {
+    uint64_t max_errors;
+    size_t shown;
+    std::string last;
+  } cases[] = {
+      {100, 100, "orifice batch: 150 more errors not shown (--max-errors 100); every one is in the results"},
+      {249, 249, "orifice batch: 1 more error not shown (--max-errors 249); every one is in the results"},
+      {250, 250, "index.csv:251: column 'dp': \"x\" is not a number"},
+      {0, 250, "index.csv:251: column 'dp': \"x\" is not a number"},
+      {1, 1, "orifice batch: 249 more errors not shown (--max-errors 1); every one is in the results"},
+  };
+  for (const auto& c : cases) {
+    options_.max_errors = c.max_errors;
+    errors_.bytes.clear();
+    EXPECT_EQ(RunBatch(options_, files_, errors_, nullptr, Ticking(0.5)), kBatchSomeFailed);
+    std::vector<std::string> lines = Screen(errors_.bytes);
+    ASSERT_EQ(lines.back(), "");
+    ASSERT_EQ(lines[lines.size() - 2], "250 cases: 0 sized, 250 failed (lines 2, 3, 4, 5, 6, ...); 0.50 s");
+    lines.resize(lines.size() - 2);
+    EXPECT_EQ(lines.back(), c.last) << c.max_errors;
+    const size_t messages = std::count_if(lines.begin(), lines.end(),
+                                          [](const std::string& l) { return l.starts_with("index.csv:"); });
+    EXPECT_EQ(messages, c.shown) << c.max_errors;
+    EXPECT_EQ(lines[0], "index.csv:2: column 'dp': \"x\" is not a number");
+    // The results hold every error whatever was shown.
+    const std::string results = files_.Contents("results.csv");
+    EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), 251) << c.max_errors;
+  }
+}
+
+TEST_F(BatchRunTest, TheProgressIsDrawnBetweenMessagesAndErasedBeforeTheSummary) {
+  // Three seconds a case, so that the bar is drawn after every case (the run's clock is read
+  // at the start, after each case and at the end).
+  std::string file = kMixedFile;
+  for (int i = 0; i < 5; ++i) file += kMixedFile.substr(kMixedFile.find('\n') + 1);
+  files_.files["index.csv"] = file;
+  options_.summary = true;
+  options_.progress = true;
+  EXPECT_EQ(RunBatch(options_, files_, errors_, nullptr, Ticking(3)), kBatchSomeFailed);
+  EXPECT_NE(errors_.bytes.find("\r[####################] 100%  36 cases  0 cases/s  0 s left"),
+            std::string::npos) << errors_.bytes;
+  EXPECT_NE(errors_.bytes.find("%  1 cases"), std::string::npos) << errors_.bytes;
+  // What the terminal shows at the end: the messages and the summary, nothing of the bar.
+  const std::vector<std::string> screen = Screen(errors_.bytes);
+  ASSERT_EQ(screen.size(), 6u * 3 + 2) << errors_.bytes;
+  for (size_t i = 0; i + 2 < screen.size(); ++i) EXPECT_TRUE(screen[i].starts_with("index.csv:")) << screen[i];
+  EXPECT_EQ(screen[screen.size() - 2], "36 cases: 12 sized, 6 rated, 12 failed (lines 3, 6, 9, 12, 15, ...), 6 "
+                                       "with no solution (lines 5, 11, 17, 23, 29, ...); 6 with warnings; 1 min 51 s");
+  // Without a terminal: not one carriage return.
+  options_.progress = false;
+  errors_.bytes.clear();
+  EXPECT_EQ(RunBatch(options_, files_, errors_, nullptr, Ticking(3)), kBatchSomeFailed);
+  EXPECT_EQ(errors_.bytes.find('\r'), std::string::npos) << errors_.bytes;
+}
+
 }  // namespace
 }  // namespace orifice

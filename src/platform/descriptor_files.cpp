@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <string.h>
+#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -49,6 +50,17 @@ class DescriptorInput : public InputFile {
       }
       return Again(error);
     }
+  }
+
+  std::optional<uint64_t> Size() const override {
+#ifdef _WIN32
+    struct _stat64 status;
+    if (::_fstat64(fd_, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
+#else
+    struct stat status;
+    if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+#endif
+    return static_cast<uint64_t>(status.st_size);
   }
 
  private:

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -22,6 +24,10 @@ class InputFile {
   // without the name) when the file cannot be read. After kEnd or kError every call gives
   // the same again.
   virtual ReadStatus Read(std::span<char> buffer, size_t* got, std::string* error) = 0;
+
+  // The file's size in bytes when it is a regular file (known before it is read: what the
+  // progress of a long run is measured against); none for a pipe, a terminal or a device.
+  virtual std::optional<uint64_t> Size() const { return std::nullopt; }
 };
 
 }  // namespace orifice

@@ -28,4 +28,13 @@ bool StandardInputIsTerminal() {
 #endif
 }
 
+bool IsTerminal(StandardStream stream) {
+  const int fd = static_cast<int>(stream);
+#ifdef _WIN32
+  return IsConsoleStream(fd);
+#else
+  return isatty(fd) == 1;
+#endif
+}
+
 }  // namespace orifice

@@ -18,4 +18,9 @@ bool WriteStandardText(StandardStream stream, std::string_view utf8);
 // what the program reads from it.
 bool StandardInputIsTerminal();
 
+// True when `stream` is a terminal (on Windows a console), where a line may be drawn and
+// drawn again in place for the person watching; false for a file, a pipe or a device such
+// as /dev/null or NUL.
+bool IsTerminal(StandardStream stream);
+
 }  // namespace orifice

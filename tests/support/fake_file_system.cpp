@@ -28,6 +28,7 @@ class FakeInput : public InputFile {
     *got = n;
     return ReadStatus::kBytes;
   }
+  std::optional<uint64_t> Size() const override { return bytes_.size(); }
 
  private:
   const FakeFileSystem* files_;
