@@ -223,7 +223,11 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
   app.add_option("--max-errors", options.max_errors,
                  "show at most N errors of cases on standard error, then how many more there "
                  "were (default 100; 0: every one); the results hold every one")
-      ->type_name("N");
+      ->type_name("N")
+      ->check([](const std::string& n) {
+        const bool digits = !n.empty() && n.size() <= 18 && n.find_first_not_of("0123456789") == std::string::npos;
+        return digits ? std::string() : "not a number of errors (0, 1, 2, ...): " + n;
+      });
 
   // How a CSV case file exported from a spreadsheet is laid out.
   std::string delimiter, header_line;

@@ -9,11 +9,13 @@ import csv
 import io
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -63,6 +65,20 @@ def run(args, cwd, stdin=b""):
                           env=ENV)
 
 
+# The summary a run ends with on standard error; its time is left out of the comparisons.
+SUMMARY = re.compile(r"^(\d+ cases?: [^\n]*); (\d+\.\d+ s|\d+ min \d\d s|\d+ h \d\d min)\n\Z", re.M)
+
+
+def split_summary(stderr):
+    """The messages of a run's standard error and its summary without the time (None when
+    there is none)."""
+    text = stderr.decode()
+    match = SUMMARY.search(text)
+    if not match:
+        return text, None
+    return text[:match.start()], match.group(1)
+
+
 def float32(text):
     return struct.unpack("<f", struct.pack("<f", float(text)))[0]
 
@@ -90,7 +106,7 @@ class BatchTest(unittest.TestCase):
             f.write(template.stdout)
         sized = run(["index.csv"], self.dir)
         self.assertEqual(sized.returncode, 0, sized.stderr)
-        self.assertEqual(sized.stderr, b"")
+        self.assertEqual(split_summary(sized.stderr), ("", "1 case: 1 sized"))
         rows = list(csv.DictReader(io.StringIO(sized.stdout.decode("utf-8-sig"))))
         self.assertEqual(len(rows), 1)
         self.assertEqual(rows[0]["status"], "ok")
@@ -325,11 +341,13 @@ class BatchTest(unittest.TestCase):
                 line = 2 + prefix.count("\n")
                 result = run([name, "-o", "r.csv"], self.dir)
                 self.assertEqual(result.returncode, status)
-                self.assertEqual(result.stderr.decode(),
-                                 "%s:%d: the file is neither UTF-8 nor CP932: line %d, column 19 (byte 0x82) "
-                                 "is not UTF-8, line %d, column 21 (byte 0xFF) is not CP932; name its encoding "
-                                 "with --encoding utf-8 or --encoding cp932 to read the cells that fit it\n"
-                                 % (name, line, line, line))
+                # A run that could not start has no summary.
+                self.assertEqual(split_summary(result.stderr),
+                                 ("%s:%d: the file is neither UTF-8 nor CP932: line %d, column 19 (byte 0x82) "
+                                  "is not UTF-8, line %d, column 21 (byte 0xFF) is not CP932; name its encoding "
+                                  "with --encoding utf-8 or --encoding cp932 to read the cells that fit it\n"
+                                  % (name, line, line, line),
+                                  "901 cases: 900 sized, 1 failed (line %d)" % line if status == 1 else None))
                 if status == 1:
                     rows = list(csv.DictReader(io.StringIO(self.read("r.csv").decode("utf-8-sig"))))
                     self.assertEqual(len(rows), 901)
@@ -360,8 +378,10 @@ class BatchTest(unittest.TestCase):
         for name in ("r.csv", "r.json"):
             result = run(["impossible.csv", "-o", name, "--sheets", "s.prn"], self.dir)
             self.assertEqual(result.returncode, 1)
-            errors = result.stderr.decode().splitlines()
+            messages, summary = split_summary(result.stderr)
+            errors = messages.splitlines()
             self.assertEqual(len(errors), 4, errors)
+            self.assertEqual(summary, "6 cases: 2 sized, 4 with no solution (lines 3, 4, 5, 6); 1 with warnings")
             outputs[name] = self.read(name)
         rows = list(csv.DictReader(io.StringIO(outputs["r.csv"].decode("utf-8-sig"))))
         objects = json.loads(outputs["r.json"])
@@ -421,8 +441,9 @@ class BatchTest(unittest.TestCase):
                    good.replace(",40,3,", ",-10,3,") + "\n" + good + "\n")
         result = run(["index.csv", "-o", "r.json"], self.dir)
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr.decode(),
-                         'index.csv:2: column \'t\': "-274" is below absolute zero (-273.15 deg C)\n')
+        self.assertEqual(split_summary(result.stderr),
+                         ('index.csv:2: column \'t\': "-274" is below absolute zero (-273.15 deg C)\n',
+                          "3 cases: 2 sized, 1 failed (line 2); 1 with warnings"))
         objects = json.loads(self.read("r.json"))
         self.assertEqual([r["status"] for r in objects], ["error", "ok", "ok"])
         self.assertEqual([w["message"] for w in objects[1]["warnings"] if w["id"] == "outside_expansion_table"],
@@ -457,6 +478,55 @@ class BatchTest(unittest.TestCase):
             self.assertEqual(result.returncode, 2)
         self.assertEqual(sorted(os.listdir(self.dir)), ["index.csv"])
 
+    def test_the_summary_quiet_and_max_errors(self):
+        good = M3H_CASES[2][0]
+        rows = [good] + [good.replace(",2500", ",x%d" % i) for i in range(150)]
+        self.write("index.csv", HEADER.format(unit="m3/h") + "".join(r + "\n" for r in rows))
+        every = ["index.csv:%d: column 'dp': \"x%d\" is not a number" % (i + 3, i) for i in range(150)]
+        not_shown = "orifice batch: %d more errors not shown (--max-errors %d); every one is in the results"
+        summary = "151 cases: 1 sized, 150 failed (lines 3, 4, 5, 6, 7, ...)"
+        cases = [  # the options, the messages shown
+            ([], every[:100] + [not_shown % (50, 100)]),
+            (["--max-errors", "3"], every[:3] + [not_shown % (147, 3)]),
+            (["--max-errors", "150"], every),
+            (["--max-errors", "0"], every),
+        ]
+        for options, shown in cases:
+            with self.subTest(options=options):
+                result = run(["index.csv", "-o", "r.csv", *options], self.dir)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(split_summary(result.stderr), ("".join(m + "\n" for m in shown), summary))
+                # --quiet: the same messages, byte for byte, without the summary.
+                quiet = run(["index.csv", "-o", "r.csv", "--quiet", *options], self.dir)
+                self.assertEqual(quiet.returncode, 1)
+                self.assertEqual(quiet.stderr.decode(), "".join(m + "\n" for m in shown))
+                # The results hold every error whatever was shown.
+                results = list(csv.DictReader(io.StringIO(self.read("r.csv").decode("utf-8-sig"))))
+                self.assertEqual([r["status"] for r in results], ["ok"] + ["error"] * 150)
+        for bad in ("-1", "x", ""):
+            with self.subTest(max_errors=bad):
+                result = run(["index.csv", "-o", "r2.csv", "--max-errors", bad], self.dir)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(b"--max-errors", result.stderr)
+                self.assertFalse(os.path.exists(os.path.join(self.dir, "r2.csv")))
+
+    def test_no_progress_in_a_pipe(self):
+        # A run of some seconds (its case file comes slowly down a pipe, in pieces larger than
+        # what the program reads at a time) with standard error in a pipe: the summary alone.
+        process = subprocess.Popen([*COMMAND, "batch", "-", "-o", "r.csv"], cwd=self.dir, env=ENV,
+                                   stdin=subprocess.PIPE, stderr=subprocess.PIPE)
+        process.stdin.write(HEADER.format(unit="m3/h").encode())
+        for _ in range(8):
+            process.stdin.write((M3H_CASES[2][0] + "\n").encode() * 1000)
+            process.stdin.flush()
+            time.sleep(0.25)
+        process.stdin.close()
+        errors = process.stderr.read()
+        self.assertEqual(process.wait(), 0, errors)
+        messages, summary = split_summary(errors)
+        self.assertEqual((messages, summary), ("", "8000 cases: 8000 sized"), errors)
+        self.assertRegex(errors.decode(), r"; [2-9]\.\d\d s\n$")
+
     def test_standard_input_and_help(self):
         data = (HEADER.format(unit="m3/h") + M3H_CASES[2][0] + "\n").encode()
         result = run(["-"], self.dir, stdin=data)
@@ -468,6 +538,8 @@ class BatchTest(unittest.TestCase):
         helped = run(["--help"], self.dir)
         self.assertEqual(helped.returncode, 0)
         self.assertIn(b"--sheets", helped.stdout)
+        for option in (b"--quiet", b"--max-errors N"):
+            self.assertIn(option, helped.stdout)
         listed = subprocess.run([*COMMAND, "--help"], capture_output=True, env=ENV)
         self.assertIn(b"orifice batch", listed.stdout)
         # The help offers PDF only where the program makes it (not the Windows program).

@@ -155,7 +155,7 @@ class CasePagesTest(unittest.TestCase):
         for tag in ("FT-601", "FT-701"):
             self.assertIn(f"index.csv:{self.index(tag) + 2}: the results are no solution of the "
                           "case: ", stderr)
-        self.assertEqual(stderr.count("no solution"), 2, stderr)
+        self.assertEqual(stderr.count(": the results are no solution"), 2, stderr)
         line = len(CASES) + 1
         for field in ("tag", "fluid", "client", "project", "title", "document", "revision",
                       "prepared_by", "checked_by", "approved_by"):
