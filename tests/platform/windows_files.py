@@ -74,9 +74,11 @@ class WindowsFilesTest(unittest.TestCase):
         self.write("悪い.csv", HEADER + CASES.replace(",3000", ',"3,000"'))
         result = self.batch("悪い.csv", "-o", "結果.json")
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr.decode("utf-8"),
-                         '悪い.csv:3: column \'dp\': "3,000" is not a number (a comma is no thousands '
-                         'separator, nor a decimal point without --decimal-comma)\n')
+        # The message, then the run's summary (its time left out).
+        self.assertRegex(result.stderr.decode("utf-8"),
+                         r'\A悪い\.csv:3: column \'dp\': "3,000" is not a number \(a comma is no thousands '
+                         r'separator, nor a decimal point without --decimal-comma\)\n'
+                         r'2 cases: 1 sized, 1 failed \(line 3\); \d+\.\d\d s\n\Z')
 
     @contextlib.contextmanager
     def held(self, name):
