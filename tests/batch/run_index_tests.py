@@ -12,6 +12,7 @@ import csv
 import io
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -84,6 +85,18 @@ def run(args, cwd):
     return subprocess.run([*COMMAND, "batch", *args], cwd=cwd, capture_output=True, env=ENV)
 
 
+# The summary a run ends with on standard error; its time is left out of the comparisons.
+SUMMARY = re.compile(r"^(\d+ cases?: [^\n]*); (\d+\.\d+ s|\d+ min \d\d s|\d+ h \d\d min)\n\Z", re.M)
+
+
+def split_summary(stderr):
+    """The messages of a run's standard error and its summary without the time (None when
+    there is none)."""
+    text = stderr.decode()
+    match = SUMMARY.search(text)
+    return (text[:match.start()], match.group(1)) if match else (text, None)
+
+
 def csv_rows(data, encoding="utf-8-sig"):
     """The header and the rows of a results CSV."""
     rows = list(csv.reader(io.StringIO(data.decode(encoding), newline="")))
@@ -103,7 +116,8 @@ class IndexTest(unittest.TestCase):
         own = OWN_HEADER + "\n" + "\n".join(OWN_CASES) + "\n"
         self.write("own.csv", own.encode("utf-8"))
         result = run(["own.csv", "-o", "own-results.csv", "--sheets", "own.prn"], self.dir)
-        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual((result.returncode, *split_summary(result.stderr)),
+                         (0, "", "4 cases: 4 sized; 1 with warnings"))
         self.own_header, self.own_rows = csv_rows(self.read("own-results.csv"))
         self.assertEqual([row[1] for row in self.own_rows], ["ok"] * 4)
         self.own_sheets = self.read("own.prn")
@@ -145,7 +159,8 @@ class IndexTest(unittest.TestCase):
         result = run(["index.csv", "--header-line", "2", "-o", "results.csv", "--sheets",
                       "sheets.prn"], self.dir)
         self.assertEqual(result.returncode, 0, result.stderr.decode())
-        self.assertEqual(result.stderr.decode(), "index.csv: columns not used: P&ID, remarks\n")
+        self.assertEqual(split_summary(result.stderr), ("index.csv: columns not used: P&ID, remarks\n",
+                                                        "4 cases: 4 sized; 1 with warnings"))
         self.assert_same_cases(self.read("results.csv"), ["P&ID", "remarks"], SHEET_EXTRA)
         self.assertEqual(self.read("sheets.prn"), self.own_sheets)
         # Results in CP932 hold the index's own bytes for the columns not used.
@@ -162,7 +177,8 @@ class IndexTest(unittest.TestCase):
         result = run(["index.csv", "--header-line", "2", "-o", "results.csv", "--sheets",
                       "sheets.prn"], self.dir)
         self.assertEqual(result.returncode, 0, result.stderr.decode())
-        self.assertEqual(result.stderr.decode(), "index.csv: columns not used: P&ID, remarks\n")
+        self.assertEqual(split_summary(result.stderr), ("index.csv: columns not used: P&ID, remarks\n",
+                                                        "4 cases: 4 sized; 1 with warnings"))
         self.assert_same_cases(self.read("results.csv"), ["P&ID", "remarks"], SHEET_EXTRA)
         self.assertEqual(self.read("sheets.prn"), self.own_sheets)
         # JSON: the cells of the columns not used in one object, after the results.
@@ -182,7 +198,8 @@ class IndexTest(unittest.TestCase):
         result = run(["index.csv", "--header-line", "3", "--decimal-comma", "-o", "results.csv",
                       "--sheets", "sheets.prn"], self.dir)
         self.assertEqual(result.returncode, 0, result.stderr.decode())
-        self.assertEqual(result.stderr.decode(), "index.csv: columns not used: remarks, P&ID\n")
+        self.assertEqual(split_summary(result.stderr), ("index.csv: columns not used: remarks, P&ID\n",
+                                                        "4 cases: 4 sized; 1 with warnings"))
         self.assert_same_cases(self.read("results.csv"), ["remarks", "P&ID"], EURO_EXTRA)
         self.assertEqual(self.read("sheets.prn"), self.own_sheets)
         # The same file saved as a .tsv, without its sep= line: --delimiter tab.
@@ -238,11 +255,13 @@ class IndexTest(unittest.TestCase):
         self.write("index.csv", ("\r\n".join(lines) + "\r\n").encode("utf-8"))
         result = run(["index.csv", "-o", "results.csv"], self.dir)
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr.decode().splitlines(), [
+        messages, summary = split_summary(result.stderr)
+        self.assertEqual(messages.splitlines(), [
             "index.csv: columns not used: P&ID, remarks",
             "index.csv:2: column 'q_max': \"1 000\" is not a number",
             "index.csv:3: row has 18 cells; the header has 17",
         ])
+        self.assertEqual(summary, "2 cases: 0 sized, 2 failed (lines 2, 3)")
         header, rows = csv_rows(self.read("results.csv"))
         self.assertEqual(header[-2:], ["P&ID", "remarks"])
         self.assertEqual([row[1] for row in rows], ["error", "error"])
@@ -255,7 +274,7 @@ class IndexTest(unittest.TestCase):
         self.write("index.csv", (header + ",remarks\n" + OWN_CASES[0] + ",x\n").encode("utf-8"))
         result = run(["index.csv"], self.dir)
         self.assertEqual(result.returncode, 2)
-        self.assertEqual(result.stderr.decode(),
+        self.assertEqual(result.stderr.decode(),  # a run that cannot start: no summary
                          "index.csv:1: the header: missing columns 'viscosity' (\"Viscosty\" is "
                          "not one of the program's columns: a misspelling of it?), 'd_pipe' "
                          "(\"d_pipe_mm\" is not one of the program's columns: a misspelling of "
@@ -265,8 +284,9 @@ class IndexTest(unittest.TestCase):
         self.write("index.csv", (header + "\n" + OWN_CASES[0] + ",1,x\n").encode("utf-8"))
         result = run(["index.csv"], self.dir)
         self.assertEqual(result.returncode, 0, result.stderr.decode())
-        self.assertEqual(result.stderr.decode(), "index.csv: columns not used: rho_reff (likely a "
-                                                 "misspelling of 'rho_ref'), remarks\n")
+        self.assertEqual(split_summary(result.stderr), ("index.csv: columns not used: rho_reff (likely a "
+                                                        "misspelling of 'rho_ref'), remarks\n",
+                                                        "1 case: 1 sized"))
 
 
 if __name__ == "__main__":
