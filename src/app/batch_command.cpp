@@ -225,7 +225,8 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
                  "were (default 100; 0: every one); the results hold every one")
       ->type_name("N")
       ->check([](const std::string& n) {
-        const bool digits = !n.empty() && n.size() <= 18 && n.find_first_not_of("0123456789") == std::string::npos;
+        const bool digits =
+            !n.empty() && n.size() <= 18 && n.find_first_not_of("0123456789") == std::string::npos;
         return digits ? std::string() : "not a number of errors (0, 1, 2, ...): " + n;
       });
 

@@ -45,6 +45,7 @@ class BatchPdf : public SizedCaseOutput {
   // the font is missing or the file cannot be made; nothing is left behind then.
   bool Open(std::string* error) override;
   bool Add(const CaseResult& result, std::string* error) override;
+  void SetMessages(ByteSink* messages) override { messages_ = messages; }
   bool ReaderGone() const override { return writer_ && writer_->ReaderGone(); }
   // Fails too when the document did not get the pages its plan said (the case file changed
   // while the run read it), since every page states the count.

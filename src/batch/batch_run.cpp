@@ -281,14 +281,19 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
   }
   std::optional<ProgressBar> bar;
   if (options.progress) bar.emplace(errors, start, input->Size());
-  // However the run ends (a reader of standard output gone, quietly), no line is left drawn.
-  struct EraseAtEnd {
-    std::optional<ProgressBar>& bar;
-    ~EraseAtEnd() {
-      if (bar) bar->Erase();
-    }
-  } erase_at_end{bar};
   RunErrors run_errors(errors, bar ? &*bar : nullptr, options.max_errors);
+  // The extra output's messages (the PDF's notes) through the run's too. However the run
+  // ends (a reader of standard output gone, quietly), no line is left drawn.
+  if (extra) extra->SetMessages(&run_errors);
+  struct AtEnd {
+    std::optional<ProgressBar>& bar;
+    SizedCaseOutput* extra;
+    ByteSink& errors;
+    ~AtEnd() {
+      if (bar) bar->Erase();
+      if (extra) extra->SetMessages(&errors);
+    }
+  } at_end{bar, extra, errors};
   Outputs outputs(results.get(), sheets.get(), extra, run_errors);
 
   // Said once, once the run can start, before any case: the columns carried through unread, a likely misspelling

@@ -68,6 +68,10 @@ class SizedCaseOutput {
   // Takes one sized (ok) result. False with *error ("NAME: why") when it cannot: the run
   // ends there, and no output of it is put in place.
   virtual bool Add(const CaseResult& result, std::string* error) = 0;
+  // Where its messages go from the first case to the end of the run: the run's standard
+  // error, which blanks the progress line before them (batch/progress_bar.h); back to the
+  // sink it was made with when the run ends. Nothing for an output that says nothing.
+  virtual void SetMessages([[maybe_unused]] ByteSink* messages) {}
   // True when its output is standard output and the reader went away (OutputFile).
   virtual bool ReaderGone() const { return false; }
   // After the last case: completes the output and writes it out in full (OutputFile::Finish).

@@ -339,15 +339,21 @@ TEST_F(BatchRunTest, ALinkIsFollowedAndStays) {
 // file of the same file system.
 class TagsOutput : public SizedCaseOutput {
  public:
-  TagsOutput(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
+  TagsOutput(FileSystem& files, std::string path, ByteSink* notes = nullptr)
+      : files_(files), path_(std::move(path)), notes_(notes) {}
   RunFile File() const override { return {"the tags file", path_, true}; }
   bool Open(std::string* error) override {
     file_ = files_.CreateOutput(path_, error);
     if (!file_) *error = path_ + ": " + *error;
     return file_ != nullptr;
   }
+  // Made with a sink for notes, a note on every case, as the PDF notes a text cut.
+  void SetMessages(ByteSink* messages) override {
+    if (notes_) notes_ = messages;
+  }
   bool Add(const CaseResult& result, std::string* error) override {
     ++added;
+    if (notes_) notes_->Append("noted " + result.record.tag + "\n");
     file_->Append(result.record.tag + "\n");
     return Check(file_->WriteError(), error);
   }
@@ -365,6 +371,7 @@ class TagsOutput : public SizedCaseOutput {
   }
   FileSystem& files_;
   std::string path_;
+  ByteSink* notes_;
   std::unique_ptr<OutputFile> file_;
 };
 
@@ -550,6 +557,20 @@ TEST_F(BatchRunTest, TheProgressIsDrawnBetweenMessagesAndErasedBeforeTheSummary)
   for (size_t i = 0; i + 2 < screen.size(); ++i) EXPECT_TRUE(screen[i].starts_with("index.csv:")) << screen[i];
   EXPECT_EQ(screen[screen.size() - 2], "36 cases: 12 sized, 6 rated, 12 failed (lines 3, 6, 9, 12, 15, ...), 6 "
                                        "with no solution (lines 5, 11, 17, 23, 29, ...); 6 with warnings; 1 min 51 s");
+  // The notes of another output of the run blank the line too.
+  errors_.bytes.clear();
+  files_.files["tags.txt"] = "";
+  {
+    TagsOutput tags(files_, "tags.txt", &errors_);
+    EXPECT_EQ(RunBatch(options_, files_, errors_, &tags, Ticking(3)), kBatchSomeFailed);
+    EXPECT_NE(errors_.bytes.find("cases/s"), std::string::npos) << errors_.bytes;
+    const std::vector<std::string> lines = Screen(errors_.bytes);
+    ASSERT_EQ(lines.size(), 6u * 3 + 6u * 4 + 2) << errors_.bytes;
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+      EXPECT_TRUE(lines[i].starts_with("index.csv:") || lines[i].starts_with("noted ")) << lines[i];
+    }
+  }
+  files_.files.erase("tags.txt");
   // Without a terminal: not one carriage return.
   options_.progress = false;
   errors_.bytes.clear();
