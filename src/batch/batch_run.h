@@ -69,8 +69,8 @@ class SizedCaseOutput {
   // ends there, and no output of it is put in place.
   virtual bool Add(const CaseResult& result, std::string* error) = 0;
   // Where its messages go from the first case to the end of the run: the run's standard
-  // error, which blanks the progress line before them (batch/progress_bar.h); back to the
-  // sink it was made with when the run ends. Nothing for an output that says nothing.
+  // error, which blanks the progress line before them (batch/progress_bar.h); the run's
+  // `errors` itself again when the run ends. Nothing for an output that says nothing.
   virtual void SetMessages([[maybe_unused]] ByteSink* messages) {}
   // True when its output is standard output and the reader went away (OutputFile).
   virtual bool ReaderGone() const { return false; }
