@@ -151,6 +151,25 @@ class ConsoleWindowTest(unittest.TestCase):
                 self.assertNotIn("\ufeff", text)  # the byte order mark is not shown
                 self.assertNotIn("ï»¿", text)
 
+    def test_a_long_batch_shows_its_progress_on_the_console_only(self):
+        # Some seconds of sizing under Wine, however fast the machine.
+        with open(os.path.join(self.tmp.name, "big.csv"), "w") as f:
+            f.write("tag,taps,q_max,q_avg,rho,rho_ref,t,p,viscosity,pipe_material,d_pipe,"
+                    "plate_material,dp\n" + "FT-101,1,50,37.5,992.2,1000,40,3,0.656,1,102.3,6,2500\n" * 200000)
+        self.start([WINE, PROGRAM, "batch", "big.csv", "-o", "r.csv", "--sheets", "s.prn"])
+        self.assertEqual(self.terminal.wait(600), 0, self.terminal.text())
+        text = self.terminal.text()
+        self.assertRegex(text, r"\] +\d+%  \d+ cases  \d+ cases/s", "no progress was drawn")
+        self.assertIn("200000 cases: 200000 sized; ", text)
+        # Standard error redirected to a file: no progress in it, the summary alone.
+        self.terminal.close()
+        self.start([WINE, "cmd", "/c", windows_path(PROGRAM), "batch", "big.csv", "-o", "r.csv",
+                    "--sheets", "s.prn", "2>", "errors.txt"])
+        self.assertEqual(self.terminal.wait(600), 0, self.terminal.text())
+        with open(os.path.join(self.tmp.name, "errors.txt"), "rb") as f:
+            errors = f.read()
+        self.assertRegex(errors, rb"\A200000 cases: 200000 sized; (\d+\.\d+ s|\d+ min \d\d s)\r?\n\Z")
+
 
 if __name__ == "__main__":
     WINE, PROGRAM = sys.argv[1], os.path.abspath(sys.argv[2])
