@@ -538,7 +538,7 @@ class BatchTest(unittest.TestCase):
         helped = run(["--help"], self.dir)
         self.assertEqual(helped.returncode, 0)
         self.assertIn(b"--sheets", helped.stdout)
-        for option in (b"--quiet", b"--max-errors N"):
+        for option in (b"--quiet", b"--max-errors=N"):
             self.assertIn(option, helped.stdout)
         listed = subprocess.run([*COMMAND, "--help"], capture_output=True, env=ENV)
         self.assertIn(b"orifice batch", listed.stdout)

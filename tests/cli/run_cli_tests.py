@@ -132,7 +132,9 @@ class TerminalInputTest(unittest.TestCase):
                                        b"end it with Ctrl-D"), err)
         self.assertIn(b"\n2,ok,", out)
         piped = subprocess.run([PROGRAM, "batch"], input=template, capture_output=True, env=ENV)
-        self.assertEqual((piped.returncode, piped.stderr), (0, b""))
+        # From a pipe: no note, only the run's summary (its time left out).
+        self.assertEqual(piped.returncode, 0, piped.stderr)
+        self.assertRegex(piped.stderr, rb"\A1 case: 1 sized; \d+\.\d\d s\n\Z")
         self.assertEqual(piped.stdout, out)
 
 
