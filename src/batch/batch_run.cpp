@@ -318,7 +318,7 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
     // A write that failed ends the run: nothing of it will be put in place.
     if (outputs.WriteFailed()) return kBatchSomeFailed;
     if (!writer->Error().empty()) {
-      Report(errors, "orifice batch: " + results->name() + ": " + writer->Error());
+      Report(run_errors, "orifice batch: " + results->name() + ": " + writer->Error());
       return kBatchSomeFailed;
     }
     CaseReader::Status status = reader->Next(&result.record, &record_error);
@@ -355,7 +355,7 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
   }
   writer->End();
   if (!writer->Error().empty()) {
-    Report(errors, "orifice batch: " + results->name() + ": " + writer->Error());
+    Report(run_errors, "orifice batch: " + results->name() + ": " + writer->Error());
     return kBatchSomeFailed;
   }
   if (outputs.WriteFailed() || !outputs.Complete()) return kBatchSomeFailed;

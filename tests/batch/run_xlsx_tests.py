@@ -98,9 +98,12 @@ class XlsxTest(unittest.TestCase):
         for output in ("r.csv", "r.json", "r.xlsx"):
             result = self.batch("index.csv", "-o", output, *extra)
             self.assertEqual(result.returncode, 1, result.stderr)  # the failed records
-            # Only the records' messages (a sanitizer's report would fail with status 1 too).
-            for line in result.stderr.decode().splitlines():
+            # Only the records' messages (a sanitizer's report would fail with status 1 too),
+            # then the run's summary.
+            lines = result.stderr.decode().splitlines()
+            for line in lines[:-1]:
                 self.assertTrue(line.startswith("index.csv:"), line)
+            self.assertRegex(lines[-1], r"^9 cases: .*; \d+\.\d\d s$")
         with open(os.path.join(self.dir, "r.csv"), encoding="utf-8-sig", newline="") as f:
             rows = list(csv.reader(f))
         with open(os.path.join(self.dir, "r.json"), encoding="utf-8") as f:
