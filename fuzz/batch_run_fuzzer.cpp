@@ -65,8 +65,13 @@ std::vector<Row> CsvRows(std::string_view bytes) {
   parsed.rows.pop_back();  // the one begun after the last row
   if (parsed.rows.empty()) Fail("the results CSV has no header");
   const std::vector<std::string>& header = parsed.rows.front();
-  const size_t columns = orifice::ResultColumnNames().size();
-  if (header.size() != columns) Fail("the results CSV header has the wrong number of cells");
+  // The result columns, then those of the case file that the program does not use.
+  const auto names = orifice::ResultColumnNames();
+  const size_t columns = header.size();
+  if (columns < names.size()) Fail("the results CSV header has too few cells");
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (header[i] != names[i]) Fail("the results CSV header does not name the result columns");
+  }
   if (header[0] != "line" || header[1] != "status" || header[2] != "error") {
     Fail("the results CSV does not begin with line, status, error");
   }
@@ -148,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.csv_encoding = results_kind == 1 ? orifice::CsvEncoding::kCp932 : orifice::CsvEncoding::kUtf8WithBom;
   options.sheets = "sheets";
   options.sheets_encoding = (selector & 0x40) ? orifice::SheetEncoding::kUtf8 : orifice::SheetEncoding::kShiftJis;
+  options.max_errors = 0;  // every record's message, to hold against its row
 
   orifice::FakeFileSystem files;
   files.files["index"] = std::string(input);
@@ -202,8 +208,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = 0; at < errors.bytes.size();) {
     size_t end = errors.bytes.find('\n', at);
     if (end == std::string::npos) Fail("a message without its line end");
-    messages.push_back(errors.bytes.substr(at, end - at));
+    std::string message = errors.bytes.substr(at, end - at);
     at = end + 1;
+    // The one note on the file's columns that the program does not use is no record's.
+    if (messages.empty() && (message.starts_with("index: columns not used: ") ||
+                             message.starts_with("index: column not used: "))) {
+      continue;
+    }
+    messages.push_back(std::move(message));
   }
   if (messages.size() != error_rows.size()) Fail("not one message on standard error per error row");
   for (size_t i = 0; i < messages.size(); ++i) {
