@@ -43,8 +43,8 @@ std::string NotFiniteFields(const OrificeCase& c) {
   return fields;
 }
 
-void WarnNotFinite(const OrificeCase& c, std::vector<ResultWarning>* warnings) {
-  std::string fields = NotFiniteFields(c);
+// `fields`: NotFiniteFields of the case.
+void WarnNotFinite(const std::string& fields, std::vector<ResultWarning>* warnings) {
   if (fields.empty()) return;
   AddWarning(WarningSource::kResults, "not_finite", "",
              "no finite value for " + fields + " (the equations have no real solution for this case)",
@@ -63,9 +63,9 @@ void WarnNotFinite(const OrificeCase& c, std::vector<ResultWarning>* warnings) {
 //     the flow of the ideal, lossless contraction, which no plate reaches, and a plate that
 //     passes a flow passes more than none;
 //   - the pressure loss is not negative: a plate takes energy from the flow, it adds none.
-std::string NoSolutionReasons(const OrificeCase& c) {
+// `not_finite`: NotFiniteFields of the case.
+std::string NoSolutionReasons(const OrificeCase& c, const std::string& not_finite) {
   std::vector<std::string> reasons;
-  const std::string not_finite = NotFiniteFields(c);
   if (!not_finite.empty()) {
     reasons.push_back(not_finite + (not_finite.find(',') == std::string::npos ? " has" : " have") +
                       " no finite value");
@@ -185,8 +185,9 @@ void SizeRecord(CaseResult* out) {
                    Whole(result.rating->REDav) + ", whose own Reynolds number is the step below",
                &result.warnings);
   }
-  WarnNotFinite(result.sized, &result.warnings);
-  std::string reasons = NoSolutionReasons(result.sized);
+  const std::string not_finite = NotFiniteFields(result.sized);
+  WarnNotFinite(not_finite, &result.warnings);
+  std::string reasons = NoSolutionReasons(result.sized, not_finite);
   if (!reasons.empty()) {
     result.no_solution = true;
     result.error = reasons;
