@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "fields/number_text.h"
 #include "sizing/calculate_case.h"
@@ -98,12 +99,19 @@ std::string NoSolutionReasons(const OrificeCase& c, const std::string& not_finit
   if (std::isfinite(c.PL) && c.PL < 0) {
     reasons.push_back("the pressure loss PL = " + Shortest(c.PL) + " mmH2O is negative");
   }
+  if (reasons.empty()) return {};
+  // Written once, in a string of the length it takes.
+  constexpr std::string_view kLead = "the results are no solution of the case: ", kAnd = ", and ";
+  size_t length = kLead.size() + kAnd.size() * reasons.size();
+  for (const std::string& reason : reasons) length += reason.size();
   std::string words;
+  words.reserve(length);
+  words += kLead;
   for (size_t i = 0; i < reasons.size(); ++i) {
     if (i > 0) words += i + 1 == reasons.size() ? ", and " : ", ";
     words += reasons[i];
   }
-  return words.empty() ? words : "the results are no solution of the case: " + words;
+  return words;
 }
 
 void AddInputWarnings(const CaseRecord& record, std::vector<ResultWarning>* warnings) {
