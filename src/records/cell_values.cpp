@@ -6,7 +6,6 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
-#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -15,6 +14,7 @@
 #include "fields/input_fields.h"
 #include "fields/number_text.h"
 #include "materials/material_catalogue.h"
+#include "records/plain_number_cell.h"
 #include "records/text_folding.h"
 
 namespace orifice {
@@ -85,35 +85,6 @@ std::string_view WithDecimalPoint(std::string_view text, bool decimal_comma, std
   return *storage;
 }
 
-// The fast path of the usual cell, digits with at most one point and nothing else ("77.9",
-// "1000", ".5"), in the column's own unit: read in one scan to the value the plain reading
-// gives it, ParseRealField's ShortDecimalValue, where the mantissa is at most 2^24 and there
-// are at most 10 decimals. False for any other cell (a sign, a blank, an exponent, a comma,
-// more digits), which the plain reading takes. Most cells of every case file are such; the
-// batch benchmark (bench/batch_bench.py) measures it, and the tests hold it to the plain
-// reading of the same cells.
-bool ReadPlainOwnNumber(std::string_view cell, float* value) {
-  uint32_t mantissa = 0;
-  int decimals = 0;
-  bool point = false;
-  bool digit = false;
-  for (char c : cell) {
-    if (IsDigit(c)) {
-      mantissa = mantissa * 10 + static_cast<uint32_t>(c - '0');
-      if (mantissa > (1u << 24)) return false;
-      if (point) ++decimals;
-      digit = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  if (!digit || decimals >= static_cast<int>(std::size(kExactPowersOfTen))) return false;
-  *value = ShortDecimalValue(mantissa, decimals, false);
-  return true;
-}
-
 // True for a strict number whose digits are all zeros: 0, -0.000, 0e5.
 bool IsZeroNumber(std::string_view s) {
   for (char c : s) {
@@ -127,7 +98,8 @@ bool IsZeroNumber(std::string_view s) {
 
 NumberReading ReadNumberCell(std::string_view cell, const ColumnUnit& unit, float* value,
                              long double density, bool decimal_comma) {
-  if (unit.IsOwn() && !decimal_comma && ReadPlainOwnNumber(cell, value)) return NumberReading::kOk;
+  // The usual cell the quicker way (records/plain_number_cell.h).
+  if (unit.IsOwn() && !decimal_comma && ReadPlainNumberCell(cell, value)) return NumberReading::kOk;
   std::string point;
   std::string_view text = WithDecimalPoint(TrimBlanks(cell), decimal_comma, &point);
   if (!IsStrictNumber(text)) return NumberReading::kNotNumber;
