@@ -1,8 +1,9 @@
 // The fast path of reading a number cell: the usual cell, digits with at most one point and
 // nothing else ("77.9", "1000", ".5"), in the column's own unit, read in one scan. Most cells
-// of every case file are such, and reading them so takes some 6 % off a whole CSV->CSV batch
-// run (bench/batch_bench.py); every other cell takes the plain reading (ReadNumberCell,
-// records/cell_values.h), which the tests hold this one to.
+// of every case file are such, and reading them so takes 4 % of the instructions and more than
+// 5 % of the time off a whole CSV->CSV batch run (bench/batch_bench.py; docs/batch.md, "Speed");
+// every other cell takes the plain reading (ReadNumberCell, records/cell_values.h), which the
+// tests hold this one to.
 #pragma once
 
 #include <string_view>
