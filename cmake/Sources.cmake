@@ -63,6 +63,7 @@ set(ORIFICE_LIBRARY_SOURCES
   src/records/cell_values.cpp
   src/records/message_text.cpp
   src/records/page_content.cpp
+  src/records/plain_number_cell.cpp
   src/records/printed_lines.cpp
   src/records/result_columns.cpp
   src/records/result_json.cpp
@@ -217,6 +218,7 @@ set(ORIFICE_TEST_SOURCES
   src/records/case_record_builder_test.cpp
   src/records/cell_values_test.cpp
   src/records/page_content_test.cpp
+  src/records/plain_number_cell_test.cpp
   src/records/printed_lines_test.cpp
   src/records/result_json_test.cpp
   src/records/size_record_test.cpp

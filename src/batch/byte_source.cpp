@@ -7,6 +7,7 @@ namespace orifice {
 namespace {
 
 size_t FirstNotAscii(std::string_view bytes) {
+  if (IsAscii(bytes)) return std::string_view::npos;  // the usual piece, looked at the quicker way
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (static_cast<unsigned char>(bytes[i]) >= 0x80) return i;
   }

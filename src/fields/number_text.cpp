@@ -32,8 +32,20 @@ void AppendShortest(Value value, std::string* out) {
   out->append(text, WriteShortest(value, text));
 }
 
+// The room of the texts written on the stack: every text but a fixed one of more than some
+// seventy decimals.
+constexpr size_t kStackRoom = 384;
+
 // Appends std::to_chars(value, format, precision), whose text is at most `room` characters.
 void AppendToChars(double value, std::chars_format format, int precision, size_t room, std::string* out) {
+  if (room <= kStackRoom) {
+    // Written beside and appended: the string grows by the text alone, not by the room (whose
+    // bytes a resize would set first, and whose size would make a short string allocate).
+    char text[kStackRoom];
+    const std::to_chars_result written = std::to_chars(text, text + room, value, format, precision);
+    if (written.ec == std::errc{}) out->append(text, written.ptr);
+    return;
+  }
   const size_t start = out->size();
   out->resize(start + room);
   char* first = out->data() + start;
@@ -79,16 +91,36 @@ void AppendSignificantFixed(double value, int digits, bool trim_zeros, std::stri
   int exponent = 0;
   std::from_chars(e + 1 + (e[1] == '+'), written.ptr, exponent);
   const int decimals = digits - 1 - exponent;
-  if (decimals < 0) {
-    // A whole number with more places than digits: the digits, then zeros.
-    for (const char* c = text; c != e; ++c) {
-      if (*c != '.') out->push_back(*c);
+  // The text is AppendFixed's at `decimals`, and its digits are these: the fixed form rounds
+  // the same value at the same place, and where the rounding carried into a new place (9999.6
+  // to 1.000e+04) it rounds one place higher, to the same power of ten. So the digits are set
+  // around the point here rather than worked out again.
+  char significant[17];
+  int count = 0;
+  for (const char* c = text; c != e; ++c) {
+    if (*c == '-') {
+      out->push_back('-');
+    } else if (*c != '.') {
+      significant[count++] = *c;
     }
+  }
+  if (decimals <= 0) {
+    // A whole number: the digits, then zeros for the places past them.
+    out->append(significant, static_cast<size_t>(count));
     out->append(static_cast<size_t>(-decimals), '0');
     return;
   }
-  AppendFixed(value, decimals, out);
-  if (!trim_zeros || decimals == 0) return;
+  if (exponent >= 0) {
+    const size_t whole = static_cast<size_t>(exponent) + 1;
+    out->append(significant, whole);
+    out->push_back('.');
+    out->append(significant + whole, static_cast<size_t>(count) - whole);
+  } else {
+    out->append("0.");
+    out->append(static_cast<size_t>(-exponent - 1), '0');
+    out->append(significant, static_cast<size_t>(count));
+  }
+  if (!trim_zeros) return;
   size_t end = out->size();
   while ((*out)[end - 1] == '0') --end;
   if ((*out)[end - 1] == '.') --end;

@@ -1,5 +1,6 @@
 #include "fields/number_text.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -151,6 +152,59 @@ TEST(NumberTextTest, SignificantFixedIsTheRoundedValueWithoutAnExponent) {
   for (const auto& c : cases) {
     EXPECT_EQ(SignificantFixed(c.value, c.digits, c.trim), c.text) << c.value << " " << c.digits;
   }
+}
+
+// The digits of the rounded value set around the point are printf's "%.*f" at the decimals
+// the rounded value's significant digits need (the exponent of its "%.*e"), trimmed as asked:
+// every table value, any bit pattern, quantities of a few digits and values just below a
+// carry into a new place, at every count of digits.
+TEST(NumberTextTest, SignificantFixedIsPrintfsFixedAtTheRoundedValuesDecimals) {
+  auto printed = [](double value, int digits, bool trim) {
+    const std::string scientific = Printed("%.*e", digits - 1, value);
+    const int exponent = std::atoi(scientific.c_str() + scientific.find('e') + 1);
+    const int decimals = digits - 1 - exponent;
+    if (decimals < 0) {
+      // printf writes every digit of the whole part: the rounded digits, then zeros.
+      std::string text = scientific.substr(0, scientific.find('e'));
+      text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+      return text + std::string(static_cast<size_t>(-decimals), '0');
+    }
+    std::string text = Printed("%.*f", decimals, value);
+    if (trim && decimals > 0) {
+      text.erase(text.find_last_not_of('0') + 1);
+      if (text.back() == '.') text.pop_back();
+    }
+    return text;
+  };
+  std::vector<double> values;
+  for (double value : Table()) {
+    if (std::isfinite(value) && value != 0) values.push_back(value);
+  }
+  std::mt19937_64 random(20261222);
+  std::uniform_real_distribution<double> exponent(-12.0, 25.0);
+  for (int i = 0; i < 3000; ++i) {
+    double any = std::bit_cast<double>(random());
+    if (!std::isfinite(any)) any = std::bit_cast<double>(std::bit_cast<uint64_t>(any) ^ (uint64_t{1} << 62));
+    const double quantity = std::pow(10.0, exponent(random));
+    const double power = std::pow(10.0, static_cast<int>(random() % 30) - 10);
+    values.insert(values.end(), {any, -quantity, std::round(quantity * 1000.0) / 1000.0,
+                                 static_cast<double>(static_cast<float>(quantity)),
+                                 std::nextafter(power, 0.0), power * (1 - 4e-6)});
+  }
+  int failures = 0;
+  for (double value : values) {
+    if (value == 0) continue;
+    for (int digits = 1; digits <= 17; ++digits) {
+      for (bool trim : {false, true}) {
+        const std::string written = SignificantFixed(value, digits, trim);
+        const std::string expected = printed(value, digits, trim);
+        if (written != expected && ++failures <= 10) {
+          ADD_FAILURE() << value << " " << digits << " " << trim << ": " << written << ", not " << expected;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 // Random values as the sheets and the messages print them: any bit pattern, and quantities of

@@ -80,10 +80,10 @@ void AppendUtf8(char32_t c, std::string* utf8) {
 }
 
 bool IsAscii(std::string_view s) {
-  for (char c : s) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
+  // Every byte is looked at, without a branch a byte: the compiler takes many at a time.
+  unsigned char bits = 0;
+  for (char c : s) bits |= static_cast<unsigned char>(c);
+  return bits < 0x80;
 }
 
 bool IsValidUtf8(std::string_view s) {

@@ -14,6 +14,7 @@
 #include "fields/input_fields.h"
 #include "fields/number_text.h"
 #include "materials/material_catalogue.h"
+#include "records/plain_number_cell.h"
 #include "records/text_folding.h"
 
 namespace orifice {
@@ -97,6 +98,8 @@ bool IsZeroNumber(std::string_view s) {
 
 NumberReading ReadNumberCell(std::string_view cell, const ColumnUnit& unit, float* value,
                              long double density, bool decimal_comma) {
+  // The usual cell the quicker way (records/plain_number_cell.h).
+  if (unit.IsOwn() && !decimal_comma && ReadPlainNumberCell(cell, value)) return NumberReading::kOk;
   std::string point;
   std::string_view text = WithDecimalPoint(TrimBlanks(cell), decimal_comma, &point);
   if (!IsStrictNumber(text)) return NumberReading::kNotNumber;

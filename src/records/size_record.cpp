@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "fields/number_text.h"
 #include "sizing/calculate_case.h"
@@ -43,8 +44,8 @@ std::string NotFiniteFields(const OrificeCase& c) {
   return fields;
 }
 
-void WarnNotFinite(const OrificeCase& c, std::vector<ResultWarning>* warnings) {
-  std::string fields = NotFiniteFields(c);
+// `fields`: NotFiniteFields of the case.
+void WarnNotFinite(const std::string& fields, std::vector<ResultWarning>* warnings) {
   if (fields.empty()) return;
   AddWarning(WarningSource::kResults, "not_finite", "",
              "no finite value for " + fields + " (the equations have no real solution for this case)",
@@ -63,9 +64,9 @@ void WarnNotFinite(const OrificeCase& c, std::vector<ResultWarning>* warnings) {
 //     the flow of the ideal, lossless contraction, which no plate reaches, and a plate that
 //     passes a flow passes more than none;
 //   - the pressure loss is not negative: a plate takes energy from the flow, it adds none.
-std::string NoSolutionReasons(const OrificeCase& c) {
+// `not_finite`: NotFiniteFields of the case.
+std::string NoSolutionReasons(const OrificeCase& c, const std::string& not_finite) {
   std::vector<std::string> reasons;
-  const std::string not_finite = NotFiniteFields(c);
   if (!not_finite.empty()) {
     reasons.push_back(not_finite + (not_finite.find(',') == std::string::npos ? " has" : " have") +
                       " no finite value");
@@ -98,12 +99,19 @@ std::string NoSolutionReasons(const OrificeCase& c) {
   if (std::isfinite(c.PL) && c.PL < 0) {
     reasons.push_back("the pressure loss PL = " + Shortest(c.PL) + " mmH2O is negative");
   }
+  if (reasons.empty()) return {};
+  // Written once, in a string of the length it takes.
+  constexpr std::string_view kLead = "the results are no solution of the case: ", kAnd = ", and ";
+  size_t length = kLead.size() + kAnd.size() * reasons.size();
+  for (const std::string& reason : reasons) length += reason.size();
   std::string words;
+  words.reserve(length);
+  words += kLead;
   for (size_t i = 0; i < reasons.size(); ++i) {
     if (i > 0) words += i + 1 == reasons.size() ? ", and " : ", ";
     words += reasons[i];
   }
-  return words.empty() ? words : "the results are no solution of the case: " + words;
+  return words;
 }
 
 void AddInputWarnings(const CaseRecord& record, std::vector<ResultWarning>* warnings) {
@@ -185,8 +193,9 @@ void SizeRecord(CaseResult* out) {
                    Whole(result.rating->REDav) + ", whose own Reynolds number is the step below",
                &result.warnings);
   }
-  WarnNotFinite(result.sized, &result.warnings);
-  std::string reasons = NoSolutionReasons(result.sized);
+  const std::string not_finite = NotFiniteFields(result.sized);
+  WarnNotFinite(not_finite, &result.warnings);
+  std::string reasons = NoSolutionReasons(result.sized, not_finite);
   if (!reasons.empty()) {
     result.no_solution = true;
     result.error = reasons;

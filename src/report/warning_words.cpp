@@ -104,13 +104,16 @@ void AppendWords(std::string_view quantity, double value, std::optional<double> 
     limit_text = LimitText(limit, 0);
     // The limit's digits first (a computed limit, 46261.5 beside a REDav of 46260), then the
     // value's (a BETA of 0.7500012 beside 0.75).
-    for (int extra = 1; extra <= kMostExtraDigits && Parsed(value_text) == Parsed(limit_text);
-         ++extra) {
+    // Each text is read back once, when it is written.
+    double value_read = Parsed(value_text);
+    double limit_read = Parsed(limit_text);
+    for (int extra = 1; extra <= kMostExtraDigits && value_read == limit_read; ++extra) {
       limit_text = LimitText(limit, extra);
+      limit_read = Parsed(limit_text);
     }
-    for (int extra = 1; extra <= kMostExtraDigits && Parsed(value_text) == Parsed(limit_text);
-         ++extra) {
+    for (int extra = 1; extra <= kMostExtraDigits && value_read == limit_read; ++extra) {
       value_text = ValueText(value, decimals, extra);
+      value_read = Parsed(value_text);
     }
   }
   *out += quantity;
