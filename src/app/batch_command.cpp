@@ -87,6 +87,8 @@ const Choices<ResultFormat> kResultFormats = {{"csv", ResultFormat::kCsv},
                                               {"json", ResultFormat::kJson},
                                               {"jsonl", ResultFormat::kJsonLines},
                                               {"xlsx", ResultFormat::kXlsx}};
+// --units: the input quantities in the calculator's units, or in the case file's too.
+const Choices<bool> kUnits = {{"calculator", false}, {"input", true}};
 
 std::string Lower(std::string text) {
   for (char& c : text) {
@@ -229,6 +231,10 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
             !n.empty() && n.size() <= 18 && n.find_first_not_of("0123456789") == std::string::npos;
         return digits ? std::string() : "not a number of errors (0, 1, 2, ...): " + n;
       });
+  std::string units;
+  AddChoice(app, "--units", &units, kUnits,
+            "the results CSV's input quantities: calculator (their units, the default) or "
+            "input (each in its unit of the case file's header too)");
 
   // How a CSV case file exported from a spreadsheet is laid out.
   std::string delimiter, header_line;
@@ -295,6 +301,7 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
       csv_encoding == EncodingName::kCp932 ? CsvEncoding::kCp932 : CsvEncoding::kUtf8WithBom;
   options.sheets_encoding =
       sheets_encoding == EncodingName::kUtf8 ? SheetEncoding::kUtf8 : SheetEncoding::kShiftJis;
+  if (!units.empty()) options.input_units = Choice(kUnits, units);
   if (std::string problem = ReadLayoutOptions(delimiter, header_line, &options); !problem.empty()) {
     WriteStandardText(StandardStream::kError, "orifice batch: " + problem +
                                                   "\nTry 'orifice batch --help' for more information.\n");

@@ -1,5 +1,6 @@
 #include "batch/batch_run.h"
 
+#include <array>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -136,7 +137,9 @@ std::string WorkbookProblem(const std::string& output, FileSystem& files) {
 
 // The writer of the results in `format`.
 std::unique_ptr<ResultWriter> NewWriter(ResultFormat format, const BatchOptions& options,
-                                        const std::string& input_name, ByteSink* sink) {
+                                        const std::string& input_name,
+                                        const std::array<const ColumnUnit*, kColumnCount>& input_units,
+                                        ByteSink* sink) {
 #if ORIFICE_XLSX
   if (format == ResultFormat::kXlsx) {
     WorkbookRun run;
@@ -148,7 +151,7 @@ std::unique_ptr<ResultWriter> NewWriter(ResultFormat format, const BatchOptions&
 #else
   (void)input_name;
 #endif
-  return NewResultWriter(format, options.csv_encoding, sink);
+  return NewResultWriter(format, options.csv_encoding, sink, input_units);
 }
 
 // The case file, counting the bytes read from it (the progress of the run).
@@ -253,6 +256,19 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
     return kBatchMisuse;
   }
 
+  std::array<const ColumnUnit*, kColumnCount> input_units{};
+  if (options.input_units) {
+    // A JSON key or a workbook's column has one meaning, in the calculator's unit: values in
+    // other units under it would be misread.
+    if (format != ResultFormat::kCsv) {
+      Report(errors, "orifice batch: --units input takes CSV results only: JSON and workbook "
+                     "results keep the calculator's units");
+      return kBatchMisuse;
+    }
+    for (const CaseColumn& column : CaseColumns()) {
+      input_units[static_cast<size_t>(column.id)] = reader->HeaderUnit(column.id);
+    }
+  }
   // What the results are written in, for a console that shows them as characters.
   const TextEncoding results_text =
       format == ResultFormat::kCsv && options.csv_encoding == CsvEncoding::kCp932
@@ -301,7 +317,8 @@ int RunBatch(const BatchOptions& options, FileSystem& files, ByteSink& errors,
   if (const std::string note = ColumnsNotUsedNote(reader->ColumnsNotUsed()); !note.empty()) {
     Report(errors, input_name + ": " + note);
   }
-  std::unique_ptr<ResultWriter> writer = NewWriter(format, options, input_name, results.get());
+  std::unique_ptr<ResultWriter> writer =
+      NewWriter(format, options, input_name, input_units, results.get());
   writer->SetColumnsNotUsed(reader->ColumnsNotUsed());
   writer->Begin();
   if (!writer->Error().empty()) {

@@ -41,6 +41,10 @@ struct BatchOptions {
   // standard error; those after are counted, and a line at the end says how many. 0: every
   // one. The results hold every one whatever this is.
   uint64_t max_errors = 100;
+  // CSV results: each input quantity in the unit the case file's header gives its column
+  // (as well as in the calculator's unit where that converts); JSON and workbook results
+  // refuse it.
+  bool input_units = false;
 };
 
 // The options of the case reader for the run's case file: its format (from the file name

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fields/number_text.h"
 #include "platform/utf8_transcode.h"
@@ -181,13 +182,15 @@ constexpr size_t kCsvBlockBytes = 1 << 16;
 
 class CsvWriter : public ResultWriter {
  public:
-  CsvWriter(CsvEncoding encoding, ByteSink* sink)
-      : encoding_(encoding), sink_(sink), cells_(encoding, &rows_) {}
+  CsvWriter(CsvEncoding encoding, ByteSink* sink, const ResultForm& form)
+      : encoding_(encoding), sink_(sink), cells_(encoding, &rows_), form_(form) {}
   void Begin() override {
     if (encoding_ == CsvEncoding::kUtf8WithBom) rows_.Append("\xEF\xBB\xBF");
-    for (std::string_view name : ResultColumnNames()) {
-      if (name.data() != ResultColumnNames().front().data()) rows_.Push(',');
-      rows_.Append(name);
+    // Every heading is ASCII: the same bytes in either encoding.
+    const std::vector<std::string> headings = ResultColumnHeadings(form_);
+    for (const std::string& heading : headings) {
+      if (&heading != &headings.front()) rows_.Push(',');
+      rows_.Append(heading);
     }
     for (const std::string& heading : columns_not_used()) {
       rows_.Push(',');
@@ -197,7 +200,7 @@ class CsvWriter : public ResultWriter {
   }
   void Write(const CaseResult& r) override {
     cells_.BeginRow();
-    VisitResultColumns(r, cells_);
+    VisitResultColumns(r, cells_, form_);
     VisitColumnsNotUsed(columns_not_used(), r.record,
                         [this](std::string_view, const std::string* cell) { cells_.NotUsed(cell); });
     rows_.Append("\r\n");
@@ -215,6 +218,7 @@ class CsvWriter : public ResultWriter {
   ByteSink* sink_;
   RowBytes rows_;
   CsvCells cells_;
+  ResultForm form_;
 };
 
 // ---- JSON: the object of a record is records/result_json.h's.
@@ -248,10 +252,14 @@ class JsonWriter : public ResultWriter {
 
 }  // namespace
 
-std::unique_ptr<ResultWriter> NewResultWriter(ResultFormat format, CsvEncoding csv_encoding,
-                                              ByteSink* sink) {
+std::unique_ptr<ResultWriter> NewResultWriter(
+    ResultFormat format, CsvEncoding csv_encoding, ByteSink* sink,
+    const std::array<const ColumnUnit*, kColumnCount>& input_units) {
+  ResultForm form;
+  form.input_units = input_units;
+  form.rounded = true;
   switch (format) {
-    case ResultFormat::kCsv: return std::make_unique<CsvWriter>(csv_encoding, sink);
+    case ResultFormat::kCsv: return std::make_unique<CsvWriter>(csv_encoding, sink, form);
     case ResultFormat::kJson: return std::make_unique<JsonWriter>(false, sink);
     case ResultFormat::kJsonLines: return std::make_unique<JsonWriter>(true, sink);
     case ResultFormat::kXlsx: break;  // NewXlsxResultWriter

@@ -2,7 +2,9 @@
 // record), JSON (one array of objects) or JSON Lines (an object a line), with the columns of
 // records/result_columns.h. Numbers are the shortest decimal that reads back to the same float
 // (or double); a value that is not finite, or not a result of the case (the tap distances of
-// corner and flange taps), is an empty CSV cell or JSON null.
+// corner and flange taps), is an empty CSV cell or JSON null. The CSV's header gives each
+// column's unit ("dp [mmH2O]") and its uncertainties and percentages are rounded
+// (ResultForm::rounded); JSON keeps the keys without units and every double in full.
 #pragma once
 
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "batch/file_formats.h"
 #include "records/case_result.h"
+#include "records/result_columns.h"
 #include "platform/byte_sink.h"
 
 namespace orifice {
@@ -49,8 +52,11 @@ class ResultWriter {
 };
 
 // A writer sending its bytes to `sink` (which must outlive it), for the text formats: CSV,
-// JSON and JSON Lines (a workbook: batch/xlsx_result_writer.h).
-std::unique_ptr<ResultWriter> NewResultWriter(ResultFormat format, CsvEncoding csv_encoding,
-                                              ByteSink* sink);
+// JSON and JSON Lines (a workbook: batch/xlsx_result_writer.h). A CSV writes the input
+// quantities in `input_units` (ResultForm::input_units; all null: the calculator's units);
+// JSON always in the calculator's.
+std::unique_ptr<ResultWriter> NewResultWriter(
+    ResultFormat format, CsvEncoding csv_encoding, ByteSink* sink,
+    const std::array<const ColumnUnit*, kColumnCount>& input_units = {});
 
 }  // namespace orifice

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fake_file_system.h"
+#include "platform/utf8_transcode.h"
 
 namespace orifice {
 namespace {
@@ -30,6 +31,9 @@ CaseResult SizedResult() {
   r.line = 2;
   r.ok = true;
   r.record.tag = "FT-1";
+  r.sized.ITAP = kCornerTaps;
+  r.sized.PipeMaterial = SS41P;
+  r.sized.OrificeMaterial = SUS304;
   return r;
 }
 
@@ -65,8 +69,8 @@ TEST(ResultWriterTest, TheWarningsCellIsQuotedOnlyWhenItNeedsIt) {
     }
     const std::string row = CsvRows({r});
     EXPECT_TRUE(row.ends_with(",not applicable," + c.cell + "\r\n")) << row;
-    // The same ASCII bytes in CP932.
-    EXPECT_EQ(CsvRows({r}, CsvEncoding::kCp932), row);
+    // The same bytes in CP932, but the tap name's.
+    EXPECT_EQ(CsvRows({r}, CsvEncoding::kCp932), Utf8ToShiftJis(row));
   }
 }
 
@@ -100,7 +104,7 @@ TEST(ResultWriterTest, TextCellsAreQuotedWithTheirQuotesDoubled) {
   for (const Case& c : cases) {
     CaseResult r = SizedResult();
     r.record.tag = c.tag;
-    EXPECT_TRUE(CsvRows({r}).starts_with("2,ok,," + c.cell + ",,,0,m3/h,0,")) << c.tag;
+    EXPECT_TRUE(CsvRows({r}).starts_with("2,ok,," + c.cell + ",,,\xE3\x82\xB3\xEF\xBC\x8D\xE3\x83\x8A\xEF\xBC\x8D\xE3\x82\xBF\xE3\x83\x83\xE3\x83\x97,1,m3/h,0,")) << c.tag;
     // The same in CP932.
     EXPECT_TRUE(CsvRows({r}, CsvEncoding::kCp932).starts_with("2,ok,," + c.cell + ",")) << c.tag;
   }
@@ -115,7 +119,8 @@ TEST(ResultWriterTest, TextCellsAreQuotedWithTheirQuotesDoubled) {
   sized.sized.T1 = -30.5f;
   AddWarning(WarningSource::kInput, "=id", "", "m", &sized.warnings);
   const std::string row = CsvRows({sized});
-  EXPECT_TRUE(row.starts_with("2,ok,,FT-1,,'@x,0,m3/h,0,0,0,0,-30.5,")) << row;
+  EXPECT_TRUE(row.starts_with("2,ok,,FT-1,,'@x,")) << row;
+  EXPECT_NE(row.find(",1,m3/h,0,0,0,0,-30.5,0,0,SS41P,1,SUS304,6,"), std::string::npos) << row;
   EXPECT_TRUE(row.ends_with(",'=id: m\r\n")) << row;
 }
 

@@ -47,6 +47,14 @@ WINE = None  # set by --wine WINE
 ENV = None
 
 
+def results_rows(data):
+    """The rows of a results CSV, each a dict by column name: the unit in brackets that a
+    heading gives ("dp [mmH2O]") taken off."""
+    reader = csv.reader(io.StringIO(data.decode("utf-8-sig"), newline=""))
+    names = [heading.split(" [")[0] for heading in next(reader)]
+    return [dict(zip(names, row)) for row in reader]
+
+
 def block(name):
     return run_sessions.convert("{{" + name + "}}", "cp932", name)
 
@@ -107,7 +115,7 @@ class BatchTest(unittest.TestCase):
         sized = run(["index.csv"], self.dir)
         self.assertEqual(sized.returncode, 0, sized.stderr)
         self.assertEqual(split_summary(sized.stderr), ("", "1 case: 1 sized"))
-        rows = list(csv.DictReader(io.StringIO(sized.stdout.decode("utf-8-sig"))))
+        rows = results_rows(sized.stdout)
         self.assertEqual(len(rows), 1)
         self.assertEqual(rows[0]["status"], "ok")
         self.assertEqual(rows[0]["warnings"], "")
@@ -162,7 +170,7 @@ class BatchTest(unittest.TestCase):
             result = run(["index.csv", "-o", name], self.dir)
             self.assertEqual(result.returncode, 1, result.stderr)  # two cases have no solution
             outputs[name] = self.read(name)
-        rows = list(csv.DictReader(io.StringIO(outputs["r.csv"].decode("utf-8-sig"))))
+        rows = results_rows(outputs["r.csv"])
         array = json.loads(outputs["r.json"])
         lines = [json.loads(l) for l in outputs["r.jsonl"].decode().splitlines()]
         self.assertEqual(array, lines)
@@ -349,7 +357,7 @@ class BatchTest(unittest.TestCase):
                                   % (name, line, line, line),
                                   "901 cases: 900 sized, 1 failed (line %d)" % line if status == 1 else None))
                 if status == 1:
-                    rows = list(csv.DictReader(io.StringIO(self.read("r.csv").decode("utf-8-sig"))))
+                    rows = results_rows(self.read("r.csv"))
                     self.assertEqual(len(rows), 901)
                     self.assertEqual(rows[-1]["status"], "error")
                     self.assertEqual(rows[-1]["line"], str(line))
@@ -383,7 +391,7 @@ class BatchTest(unittest.TestCase):
             self.assertEqual(len(errors), 4, errors)
             self.assertEqual(summary, "6 cases: 2 sized, 4 with no solution (lines 3, 4, 5, 6); 1 with warnings")
             outputs[name] = self.read(name)
-        rows = list(csv.DictReader(io.StringIO(outputs["r.csv"].decode("utf-8-sig"))))
+        rows = results_rows(outputs["r.csv"])
         objects = json.loads(outputs["r.json"])
         for (case, status, reason), row, obj in zip(cases, rows, objects):
             with self.subTest(case=case):
@@ -419,6 +427,82 @@ class BatchTest(unittest.TestCase):
                                ("error", None, "J-2026-001", "WATER"),
                                ("error", None, None, None)])
 
+    def test_results_name_their_units_codes_and_digits_as_the_sheet_does(self):
+        # dp in kPa, the pipe in inches, the flow in kg/h: with --units input each is written
+        # in that unit, then in the calculator's; without, in the calculator's alone.
+        head = ("tag,taps,q_max [kg/h],q_avg [kg/h],rho,rho_ref,t [degC],p,viscosity [mPa.s],"
+                "pipe_material,plate_material,d_pipe [in],dp [kPa]\n")
+        self.write("units.csv", head + "FT-1,3,36000,27000,992.2,1000,40,3,0.656,SGP,SUS 304,4.026,24.5\n"
+                   "FT-2,1,50000,37500,992.2,1000,40,3,0.656,1,6,4.026,24.5\n")
+        plain = run(["units.csv", "-o", "plain.csv"], self.dir)
+        self.assertEqual(plain.returncode, 0, plain.stderr)
+        header = self.read("plain.csv").decode("utf-8-sig").splitlines()[0].split(",")
+        for heading in ("dp [mmH2O]", "d20 [mm]", "q_max [m3/h]", "u_C [%]", "t [deg C]", "p [kgf/cm2]",
+                        "viscosity [cP]", "d_pipe [mm]", "PL_2003 [mmH2O]", "taps", "taps_code",
+                        "pipe_material", "pipe_material_code", "BETA", "warnings"):
+            self.assertIn(heading, header)
+        inputs = run(["units.csv", "-o", "inputs.csv", "--units", "input"], self.dir)
+        self.assertEqual(inputs.returncode, 0, inputs.stderr)
+        text = self.read("inputs.csv").decode("utf-8-sig")
+        reader = csv.reader(io.StringIO(text, newline=""))
+        headings = next(reader)
+        cells = [dict(zip(headings, row)) for row in reader]
+        # A unit that converts: its column, then the calculator's; one that only renames
+        # (mPa.s is cP, degC is deg C): its column alone.
+        at = headings.index("dp [kPa]")
+        self.assertEqual(headings[at + 1], "dp [mmH2O]")
+        self.assertEqual(headings[headings.index("d_pipe [in]") + 1], "d_pipe [mm]")
+        self.assertEqual(headings[headings.index("q_max [kg/h]") + 1], "q_max [m3/h]")
+        self.assertIn("viscosity [mPa.s]", headings)
+        self.assertNotIn("viscosity [cP]", headings)
+        self.assertNotIn("t [degC]", headings)  # the heading names the unit as documented
+        self.assertIn("t [deg C]", headings)
+        plain_rows = results_rows(self.read("plain.csv"))
+        for row, plain_row in zip(cells, plain_rows):
+            self.assertEqual((row["dp [kPa]"], row["d_pipe [in]"]), ("24.5", "4.026"))
+            self.assertEqual(row["dp [mmH2O]"], plain_row["dp"])
+            self.assertEqual(row["d_pipe [mm]"], plain_row["d_pipe"])
+            self.assertEqual(row["q_max [m3/h]"], plain_row["q_max"])
+            # Every other column as without the option.
+            for heading, value in row.items():
+                name = heading.split(" [")[0]
+                if name not in ("dp", "d_pipe", "q_max", "q_avg"):
+                    self.assertEqual(value, plain_row[name], heading)
+        self.assertEqual([r["q_max [kg/h]"] for r in cells], ["36000", "50000"])
+        # JSON keys have one unit each: the option is refused for them.
+        refused = run(["units.csv", "-o", "r.json", "--units", "input"], self.dir)
+        self.assertEqual(refused.returncode, 2)
+        self.assertIn("--units input", refused.stderr.decode())
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "r.json")))
+
+        # Names beside codes, the sheet's names; a name reads back as its code.
+        self.assertEqual([(r["taps"], r["taps_code"]) for r in plain_rows],
+                         [("フランジタップ", "3"), ("コ－ナ－タップ", "1")])
+        self.assertEqual([(r["pipe_material"], r["pipe_material_code"], r["plate_material"],
+                           r["plate_material_code"]) for r in plain_rows],
+                         [("SS41P", "1", "SUS304", "6")] * 2)
+        cp932 = run(["units.csv", "-o", "cp932.csv", "--csv-encoding", "cp932"], self.dir)
+        self.assertEqual(cp932.returncode, 0, cp932.stderr)
+        self.assertIn(",コ－ナ－タップ,1,".encode("cp932"), self.read("cp932.csv"))
+
+        # Numbers: the uncertainty of C is the float BETA's, rounded in the CSV; the JSON
+        # keeps the float's shortest digits and every double in full.
+        self.write("beta.csv", HEADER.format(unit="m3/h") + M3H_CASES[0][0] + "\n")
+        self.assertEqual(run(["beta.csv", "-o", "b.csv"], self.dir).returncode, 0)
+        self.assertEqual(run(["beta.csv", "-o", "b.json"], self.dir).returncode, 0)
+        row = results_rows(self.read("b.csv"))[0]
+        obj = json.loads(self.read("b.json"))[0]
+        self.assertGreater(obj["BETA"], 0.6)
+        self.assertEqual(obj["u_C"], obj["BETA"])  # the float, with the float's digits
+        self.assertEqual(float32(row["u_C"]), float32(float("%.2g" % obj["BETA"])))
+        for key in ("u_C", "u_flow", "u_C_2003", "u_flow_2003"):
+            self.assertEqual(row[key], "%.2g" % obj[key], key)
+        self.assertEqual(float(row["difference_2003_percent"]), float("%.4g" % obj["difference_2003_percent"]))
+        self.assertGreater(len(repr(obj["u_C_2003"])), 4)  # the double in full
+        # The flow the 2003 solution was given is the case's float.
+        self.assertEqual(row["q_max_2003"], row["q_max"])
+        self.assertEqual(obj["q_max_2003"], obj["q_max"])
+
     def test_texts_a_spreadsheet_would_run_are_text_in_the_csv(self):
         good = M3H_CASES[2][0]
         self.write("index.csv", HEADER.format(unit="m3/h") +
@@ -426,7 +510,7 @@ class BatchTest(unittest.TestCase):
                    good.replace("FT-101", "-1+2").replace("J-2026-001", "+81") + "\n")
         self.assertEqual(run(["index.csv", "-o", "r.csv"], self.dir).returncode, 0)
         self.assertEqual(run(["index.csv", "-o", "r.json"], self.dir).returncode, 0)
-        rows = list(csv.DictReader(io.StringIO(self.read("r.csv").decode("utf-8-sig"))))
+        rows = results_rows(self.read("r.csv"))
         self.assertEqual([(r["tag"], r["serial"], r["fluid"]) for r in rows],
                          [("'=HYPERLINK(\"http://x\",\"y\")", "J-2026-001", "'@SUM(A1)"),
                           ("'-1+2", "'+81", "WATER")])

@@ -148,7 +148,7 @@ class IndexTest(unittest.TestCase):
             self.assertEqual([untext(cell) for cell in row[count:]], list(cells))
         # The numbers an engineer looks at first, by name.
         for name in ("d20", "BETA", "C", "E", "ALPHA", "dp", "q_max", "t", "p", "Qcal", "PL"):
-            i = header.index(name)
+            i = [heading.split(" [")[0] for heading in header].index(name)  # "dp [mmH2O]"
             self.assertEqual([r[i] for r in rows], [r[i] for r in self.own_rows], name)
 
     def test_an_index_in_cp932_with_a_title_row_sizes_as_the_calculators_own(self):
