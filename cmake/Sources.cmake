@@ -220,6 +220,7 @@ set(ORIFICE_TEST_SOURCES
   src/records/page_content_test.cpp
   src/records/plain_number_cell_test.cpp
   src/records/printed_lines_test.cpp
+  src/records/result_columns_test.cpp
   src/records/result_json_test.cpp
   src/records/size_record_test.cpp
   src/records/text_folding_test.cpp
