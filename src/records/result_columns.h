@@ -36,8 +36,10 @@ struct ResultForm {
 //   Empty(name): no value (a result field of a failed record, a value the case has none of:
 //     the tap distances of corner and flange taps, an uncertainty not given, a 2003 solution
 //     that did not converge);
-//   Number(name, float): a single-precision value of the calculator; Real(name, double): a
-//     double of the 2003 comparison or an uncertainty (either may be not finite: the format
+//   Number(name, float): a single-precision value of the calculator (an input quantity, a
+//     result, the uncertainty of C in the full form); Real(name, double): a double of the
+//     2003 comparison or an uncertainty, a value rounded for people (ResultForm::rounded),
+//     an input quantity in a unit of the case file's (either may be not finite: the format
 //     writes that as it writes Empty);
 //   Integer(name, long);
 //   Text(name, utf8): a text of the case file or an error message; Word(name, ascii): ASCII
@@ -147,8 +149,8 @@ class ResultFields {
       out_.Empty(name);
     }
   }
-  // ... that is the case's own `input` unless it was `solved_here`: then that float, which
-  // the 2003 solution holds as a double (computed back from its flow or pressure).
+  // ... that is, unless it was `solved_here`, the case's own `input`: then that float (the
+  // 2003 solution holds it as a double computed back from its mass flow or pressure).
   template <typename Field>
   void IsoInput(std::string_view name, const Comparison2003& k, bool solved_here, float input,
                 Field field) {
