@@ -91,7 +91,7 @@ inline std::string_view SolvedName(SolvedQuantity solved) {
 
 inline std::string_view MaterialName(MaterialCode code) {
   const MaterialEntry* entry = FindMaterial(code);
-  return entry ? entry->designation : std::string_view();
+  return entry ? entry->designation : std::string_view("");
 }
 
 // The value of a cell in `unit` that reads back as `stored`, as the double nearest it.
