@@ -99,11 +99,11 @@ std::string Lower(std::string text) {
 
 // An option whose value must be one of `choices`; anything else is a misuse.
 template <typename T>
-void AddChoice(CLI::App& app, const std::string& name, std::string* value, const Choices<T>& choices,
-               const std::string& description) {
+CLI::Option* AddChoice(CLI::App& app, const std::string& name, std::string* value,
+                       const Choices<T>& choices, const std::string& description) {
   std::vector<std::string> names;
   for (const auto& [spelling, meaning] : choices) names.push_back(spelling);
-  app.add_option(name, *value, description)
+  return app.add_option(name, *value, description)
       ->type_name("FORMAT")
       ->check(CLI::IsMember(names, CLI::ignore_case).description(""));
 }
@@ -234,7 +234,8 @@ int RunBatchCommand(std::span<const std::string_view> arguments, FileSystem& fil
   std::string units;
   AddChoice(app, "--units", &units, kUnits,
             "the results CSV's input quantities: calculator (their units, the default) or "
-            "input (each in its unit of the case file's header too)");
+            "input (each in its unit of the case file's header too)")
+      ->type_name("UNITS");
 
   // How a CSV case file exported from a spreadsheet is laid out.
   std::string delimiter, header_line;
