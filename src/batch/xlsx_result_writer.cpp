@@ -18,6 +18,14 @@
 namespace orifice {
 namespace {
 
+// The results as the CSV has them for people: the calculator's units, the uncertainties and
+// percentages rounded.
+const ResultForm kForPeople = [] {
+  ResultForm form;
+  form.rounded = true;
+  return form;
+}();
+
 // A column's width in the sheet: the widest of its cells in characters (a wide character
 // counts two), and a little room; a long text (an error, the warnings) is not shown whole.
 constexpr double kMinimumWidth = 4;
@@ -225,7 +233,8 @@ class XlsxWriter : public ResultWriter {
   void Begin() override {
     if (!error_.empty()) return;
     results_->NextRow();
-    for (std::string_view name : ResultColumnNames()) results_->Text(name, bold_);
+    // The CSV's headings, units and all (records/result_columns.h).
+    for (const std::string& heading : ResultColumnHeadings(kForPeople)) results_->Text(heading, bold_);
     for (const std::string& heading : columns_not_used()) results_->Text(heading, bold_);
     warnings_->NextRow();
     for (const char* name : kWarningsHeader) warnings_->Text(name, bold_);
@@ -236,7 +245,7 @@ class XlsxWriter : public ResultWriter {
     if (!error_.empty()) return;
     if (!results_->NextRow()) return Full("results");
     RowCells cells(results_.get());
-    VisitResultColumns(r, cells);
+    VisitResultColumns(r, cells, kForPeople);
     // The case file's columns not used, after the result columns, as the file holds them:
     // texts, unchanged (a "007" stays 007; the CSV can only leave it to the spreadsheet).
     VisitColumnsNotUsed(columns_not_used(), r.record, [this](std::string_view, const std::string* cell) {

@@ -148,7 +148,7 @@ class XlsxTest(unittest.TestCase):
                 if isinstance(value, (int, float)) and not isinstance(value, bool):
                     self.assertIsInstance(cell.value, (int, float), f"row {r} {name}")
         self.assertGreater(numbers, 200)
-        column = {name: i for i, name in enumerate(header)}
+        column = {name.split(" [")[0]: i for i, name in enumerate(header)}  # "q_max [m3/h]"
         # What each texts is, whole: formula-looking texts stay texts.
         self.assertEqual(cells[2][column["tag"]].value, '=HYPERLINK("http://x")')
         self.assertEqual(cells[2][column["serial"]].value, "+1+2")
@@ -175,10 +175,10 @@ class XlsxTest(unittest.TestCase):
         self.assertEqual(statuses.count("error"), 2)
         # The widths fit the widest cell, the long ones within reason.
         widths = {name: sheet.column_dimensions[openpyxl.utils.get_column_letter(i + 1)].width
-                  for i, name in enumerate(header)}
+                  for i, name in enumerate(column)}
         self.assertGreaterEqual(widths["status"], len("no_solution"))
         self.assertGreaterEqual(widths["tag"], len('=HYPERLINK("http://x")'))
-        self.assertGreaterEqual(widths["difference_2003_percent"], len("difference_2003_percent"))
+        self.assertGreaterEqual(widths["difference_2003_percent"], len("difference_2003_percent [%]"))
         self.assertLessEqual(widths["serial"], 80)
         self.assertGreaterEqual(widths["serial"], 50)  # the long Japanese text, two columns a character
         # No temporary file is left, neither beside the outputs nor in TMPDIR.
