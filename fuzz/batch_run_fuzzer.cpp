@@ -66,7 +66,7 @@ std::vector<Row> CsvRows(std::string_view bytes) {
   if (parsed.rows.empty()) Fail("the results CSV has no header");
   const std::vector<std::string>& header = parsed.rows.front();
   // The result columns, then those of the case file that the program does not use.
-  const auto names = orifice::ResultColumnNames();
+  const std::vector<std::string> names = orifice::ResultColumnHeadings();
   const size_t columns = header.size();
   if (columns < names.size()) Fail("the results CSV header has too few cells");
   for (size_t i = 0; i < names.size(); ++i) {
