@@ -86,7 +86,10 @@ windows:
 test-windows: all windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@WINEDEBUG=-all wine wineboot --init >/dev/null 2>&1
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+	# A test that fails is run once more: on a loaded machine Wine itself now and then fails a
+	# process it starts ("wine client error: ... Bad file descriptor", a page fault in its
+	# loader) before the program runs. A failure of the program fails both runs.
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 # The release zip (tools/make_windows_zip.py): the stripped program with its resources, a
 # README in Japanese and English, the docs and the licences; then its listing and the
