@@ -1,7 +1,10 @@
 #include "records/result_columns.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 #include <vector>
 
 #include "fields/number_text.h"
@@ -98,9 +101,18 @@ std::vector<std::string> ResultColumnHeadings(const ResultForm& form) {
 
 double RoundedResult(double value, int digits) {
   if (!std::isfinite(value)) return value;
-  std::string text;
-  AppendSignificantFixed(value, digits, true, &text);
-  return std::strtod(text.c_str(), nullptr);
+  // The decimal of AppendSignificantFixed's text, read from the scientific form its digits
+  // come from ("7.8e-01", not "0.78"): the same decimal, so the same double, without the
+  // fixed text and strtod's slower reading (a results row has several).
+  digits = std::clamp(digits, 1, 17);
+  char text[32];
+  const std::to_chars_result written = std::to_chars(
+      text, text + sizeof text, value, std::chars_format::scientific, digits - 1);
+  double rounded = 0;
+  if (std::from_chars(text, written.ptr, rounded).ec == std::errc{}) return rounded;
+  // Out of a double's range (DBL_MAX to one digit is 2e+308): strtod's infinity.
+  *written.ptr = '\0';
+  return std::strtod(text, nullptr);
 }
 
 namespace result_columns {

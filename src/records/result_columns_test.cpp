@@ -1,6 +1,11 @@
 #include "records/result_columns.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -143,6 +148,32 @@ TEST(ResultColumnsTest, RoundedResultsHaveTheRoundedDigits) {
       {12345.6, 2, 12000},           {0, 2, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(RoundedResult(c.value, c.digits), c.rounded) << c.value;
+}
+
+// RoundedResult reads the rounded decimal from the scientific form; the plain way, the fixed
+// text of the rounded digits read back with strtod, is its oracle, bit for bit (the sign of
+// zero included), over every digit count and values of every size.
+TEST(ResultColumnsTest, RoundedResultsAreTheFixedTextsReadBack) {
+  std::vector<double> values = {0.0, -0.0, 0.125, 2.5, 9999.6, 9.9999999e-5, 0.00095, 1e-320,
+                                5e-324, 1e300, -1.7976931348623157e308, 46261.5, 0.75000119};
+  std::mt19937_64 bits(7);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = std::bit_cast<double>(bits());
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  std::mt19937_64 near(8);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> exponent(-12, 12);
+  for (int i = 0; i < 20000; ++i) values.push_back(mantissa(near) * std::pow(10.0, exponent(near)));
+  for (const double value : values) {
+    for (int digits = 0; digits <= 18; ++digits) {
+      std::string text;
+      AppendSignificantFixed(value, digits, true, &text);
+      const double expected = std::strtod(text.c_str(), nullptr);
+      ASSERT_EQ(std::bit_cast<uint64_t>(RoundedResult(value, digits)), std::bit_cast<uint64_t>(expected))
+          << value << " to " << digits << " digits: " << text;
+    }
+  }
 }
 
 // Uncertainties and percentages are rounded for people only; JSON keeps the doubles, and the
