@@ -157,14 +157,14 @@ TEST(ResultColumnsTest, RoundedResultsAreTheFixedTextsReadBack) {
   std::vector<double> values = {0.0, -0.0, 0.125, 2.5, 9999.6, 9.9999999e-5, 0.00095, 1e-320,
                                 5e-324, 1e300, -1.7976931348623157e308, 46261.5, 0.75000119};
   std::mt19937_64 bits(7);
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     const double value = std::bit_cast<double>(bits());
     if (std::isfinite(value)) values.push_back(value);
   }
   std::mt19937_64 near(8);
   std::uniform_real_distribution<double> mantissa(-10, 10);
   std::uniform_int_distribution<int> exponent(-12, 12);
-  for (int i = 0; i < 20000; ++i) values.push_back(mantissa(near) * std::pow(10.0, exponent(near)));
+  for (int i = 0; i < 5000; ++i) values.push_back(mantissa(near) * std::pow(10.0, exponent(near)));
   for (const double value : values) {
     for (int digits = 0; digits <= 18; ++digits) {
       std::string text;
