@@ -416,11 +416,17 @@ bool CsvCaseReader::ReadHeader(CaseError* error) {
   return true;
 }
 
-// A cell of a column not used in UTF-8: a CP932 file's converted, anything else as it is.
+// A cell of a column not used in UTF-8: a CP932 file's converted, a UTF-8 file's as it is;
+// bytes that are not of the file's encoding become U+FFFD (the program reads nothing of the
+// cell, so they are no error of the record, but the results stay text of their encoding).
 std::string CsvCaseReader::ExtraText(std::string_view cell) const {
+  if (IsAscii(cell)) return std::string(cell);
   std::string utf8;
-  if (Encoding() == CellEncoding::kCp932 && !IsAscii(cell) && Cp932ToUtf8(cell, &utf8)) return utf8;
-  return std::string(cell);
+  if (Encoding() == CellEncoding::kCp932) {
+    Cp932ToUtf8(cell, &utf8);  // U+FFFD in place of a byte that is no part of a character
+    return utf8;
+  }
+  return ValidUtf8(cell);
 }
 
 // A row of blank cells only (",,,,"), as a spreadsheet writes for an empty row it has

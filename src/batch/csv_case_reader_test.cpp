@@ -66,6 +66,25 @@ TEST(CsvCaseReaderTest, ColumnsNotUsedAreCarriedThroughInEveryRecord) {
   EXPECT_EQ(ColumnsNotUsedNote(r.reader->ColumnsNotUsed()), "columns not used: remarks, P&ID, column 16, line no.");
 }
 
+// The program reads nothing of a column not used, so bytes of another encoding there are no
+// error of the record; but the results must stay text of their encoding.
+TEST(CsvCaseReaderTest, BytesNotOfTheFileInAColumnNotUsedBecomeReplacementCharacters) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  // UTF-8 (a BOM decides it): a lone continuation byte, a cut sequence.
+  Read utf8("\xEF\xBB\xBFremarks," + kHeader + "\nok \x80 \xE5\x86," + kRow + "\n");
+  ASSERT_EQ(utf8.records.size(), 1u) << (utf8.errors.empty() ? "" : utf8.errors[0].message);
+  EXPECT_EQ(utf8.records[0].extra, (std::vector<std::string>{"ok " + replacement + " " + replacement}));
+  // CP932: a lead byte without its trail byte among valid characters.
+  CaseReaderOptions cp932_options;
+  cp932_options.encoding = TextEncoding::kCp932;
+  Read cp932("remarks," + kHeader + "\n\x94\xF5\x8D\x6C\x81," + kRow + "\n", cp932_options);
+  ASSERT_EQ(cp932.records.size(), 1u) << (cp932.errors.empty() ? "" : cp932.errors[0].message);
+  ASSERT_EQ(cp932.records[0].extra.size(), 1u);
+  EXPECT_TRUE(IsValidUtf8(cp932.records[0].extra[0]));
+  EXPECT_TRUE(cp932.records[0].extra[0].starts_with(U8(u8"備考")));
+  EXPECT_TRUE(cp932.records[0].extra[0].ends_with(replacement));
+}
+
 TEST(CsvCaseReaderTest, TheNoteNamesLikelyMisspellings) {
   const std::vector<std::string> headings = {"remarks", "viscosty", "DP_KPA", "dp 2"};
   EXPECT_EQ(ColumnsNotUsedNote(headings),

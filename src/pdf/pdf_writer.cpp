@@ -108,19 +108,7 @@ std::unique_ptr<PdfWriter> PdfWriter::Create(FileSystem& files, const std::strin
 
 void PdfWriter::SetTitle(std::string_view title) {
   // cairo refuses a title that is not UTF-8, and the whole document with it.
-  std::string& valid = state_->title;
-  valid.clear();
-  while (!title.empty()) {
-    size_t skip = 1;
-    size_t length = Utf8SequenceLength(title, &skip);
-    if (length > 0) {
-      valid.append(title.substr(0, length));
-      title.remove_prefix(length);
-    } else {
-      valid.append("\xEF\xBF\xBD");  // U+FFFD, the replacement character
-      title.remove_prefix(skip);
-    }
-  }
+  state_->title = ValidUtf8(title);
 }
 
 int PdfWriter::pages() const { return state_->pages; }

@@ -100,6 +100,23 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
+std::string ValidUtf8(std::string_view s) {
+  if (IsValidUtf8(s)) return std::string(s);
+  std::string valid;
+  while (!s.empty()) {
+    size_t skip = 1;
+    const size_t length = Utf8SequenceLength(s, &skip);
+    if (length > 0) {
+      valid.append(s.substr(0, length));
+      s.remove_prefix(length);
+    } else {
+      valid.append("\xEF\xBF\xBD");  // U+FFFD, the replacement character
+      s.remove_prefix(skip);
+    }
+  }
+  return valid;
+}
+
 size_t ShiftJisCutPoint(std::string_view s, size_t max_bytes) {
   if (s.size() <= max_bytes) return s.size();  // no character can end past the end
   size_t i = 0;

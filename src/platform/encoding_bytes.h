@@ -42,6 +42,10 @@ void AppendUtf8(char32_t c, std::string* utf8);
 // True when all of `s` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);
 
+// `s` as well-formed UTF-8: each broken sequence (the bytes Utf8SequenceLength's `skip` tells)
+// replaced by U+FFFD, the rest as it is.
+std::string ValidUtf8(std::string_view s);
+
 // True when every byte of `s` is ASCII (below 0x80): the same bytes in UTF-8 and in Shift-JIS.
 bool IsAscii(std::string_view s);
 
