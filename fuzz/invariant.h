@@ -9,7 +9,8 @@
 
 namespace fuzz {
 
-// The input being run: set at the start of each run, quoted by Fail.
+// The input being run (a case file, a printer file, the typed lines of a session): set at
+// the start of each run, quoted by Fail.
 inline std::string_view g_input;
 
 [[noreturn]] inline void Fail(const std::string& what) {

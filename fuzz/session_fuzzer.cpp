@@ -21,18 +21,13 @@
 #include "fake_env.h"
 #include "console/io.h"
 #include "flow/program_flow.h"
+#include "invariant.h"
 #include "record_rules.h"
 
 namespace {
 
-std::string_view g_input;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "invariant broken: %s\nstdin (%zu bytes):", what.c_str(), g_input.size());
-  for (unsigned char c : g_input.substr(0, 300)) std::fprintf(stderr, " %02x", c);
-  std::fprintf(stderr, "\n");
-  std::abort();
-}
+using fuzz::Fail;
+using fuzz::g_input;
 
 // FakeEnv that counts reads and flushes, stops an endless loop the moment it passes its
 // bound, makes the input unreadable after a number of lines and can heal printer faults.

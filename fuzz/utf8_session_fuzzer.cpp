@@ -28,6 +28,7 @@
 #include "console/io.h"
 #include "fake_env.h"
 #include "flow/program_flow.h"
+#include "invariant.h"
 #include "platform/encoding_bytes.h"
 #include "platform/utf8_console.h"
 #include "platform/utf8_printer.h"
@@ -35,14 +36,8 @@
 
 namespace {
 
-std::string_view g_input;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "invariant broken: %s\nstdin (%zu bytes):", what.c_str(), g_input.size());
-  for (unsigned char c : g_input.substr(0, 300)) std::fprintf(stderr, " %02x", c);
-  std::fprintf(stderr, "\n");
-  std::abort();
-}
+using fuzz::Fail;
+using fuzz::g_input;
 
 // FakeEnv whose input becomes unreadable after a number of lines and whose printer faults
 // can heal, as in the session fuzzer.

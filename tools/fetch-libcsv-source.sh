@@ -11,19 +11,7 @@ folder=$1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/parts" "$work/lists/partial"
-suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-cat > "$work/parts/debian-src.sources" <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $suite
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/parts"
-             -o "Dir::State::Lists=$work/lists" -o APT::Sandbox::User=root)
-apt-get "${apt_options[@]}" -q update >/dev/null
-(cd "$work" && apt-get "${apt_options[@]}" -q source --download-only libcsv >/dev/null)
+"$(dirname "$0")/download-debian-source.sh" "$work" libcsv
 tar -xzf "$work"/libcsv_*.orig.tar.gz -C "$work"
 source_dir=$(dirname "$(find "$work" -name libcsv.c -print -quit)")
 mkdir -p "$folder"
